@@ -1,0 +1,63 @@
+#pragma once
+// The USB backend: what stands behind the board's USB device operations. One backend
+// serves the process; it is chosen once at start-up (real boards through libusb, the
+// virtual board, or the recording fake in tests).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace riradevir {
+
+// Status codes of the USB device operations.
+using UsbStatus = int;
+enum UsbStatusCode : UsbStatus {
+  kUsbSuccess = 0,
+  kUsbInvalidHandle = 1,
+  kUsbReadError = 2,
+  kUsbWriteError = 4,
+  kUsbInvalidParameter = 6,
+  kUsbInvalidRequestLength = 7,
+  kUsbDeviceIoFailed = 8,
+  kUsbGlobalDataError = 11,
+  kUsbSystemError = 12,
+  kUsbReadTimeout = 13,
+  kUsbWriteTimeout = 14,
+  kUsbIoPending = 15,
+  kUsbDeviceNotFound = 0xFF,
+};
+
+using UsbHandle = std::intptr_t;
+constexpr UsbHandle kInvalidUsbHandle = -1;
+
+// Option values of ProductString.
+constexpr std::uint32_t kUsbSerialNumberOption = 0;  // ends in '~' while the bootloader runs
+constexpr std::uint32_t kUsbDescriptionOption = 1;   // the text shown to the user
+
+class TUsbBackend {
+ public:
+  virtual ~TUsbBackend() = default;
+
+  virtual UsbStatus DeviceCount(std::uint32_t& count) = 0;
+  virtual UsbStatus ProductString(std::uint32_t device, std::uint32_t option,
+                                  std::string& text) = 0;
+  virtual UsbStatus Open(std::uint32_t device, UsbHandle& handle) = 0;
+  virtual UsbStatus Close(UsbHandle handle) = 0;
+  // Up to `wanted` bytes, waiting at most the read time-out for the first of them.
+  virtual UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t wanted,
+                         std::uint32_t& got) = 0;
+  virtual UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
+                          std::uint32_t& sent) = 0;
+  virtual UsbStatus Flush(UsbHandle handle, bool transmit, bool receive) = 0;
+  virtual UsbStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) = 0;
+  // Bytes received and ready to be read without waiting.
+  virtual UsbStatus QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
+                                std::uint8_t& queueStatus) = 0;
+};
+
+// The process-wide backend; the libusb backend unless one was selected.
+std::shared_ptr<TUsbBackend> GetUsbBackend();
+// Selects the backend for the rest of the process (start-up, and tests).
+void SetUsbBackend(std::shared_ptr<TUsbBackend> backend);
+
+}  // namespace riradevir

@@ -1,0 +1,29 @@
+#pragma once
+// The board's USB device operations. Each wrapper holds the one process-wide USB lock
+// around its single backend call and returns the backend's status unchanged.
+
+#include <cstdint>
+
+#include "logic/usb_backend.h"
+
+namespace riradevir {
+
+constexpr std::uint32_t kUsbProductStringSize = 256;
+
+UsbStatus UsbDeviceCount(std::uint32_t* count);
+// Fills a zero-terminated string of at most kUsbProductStringSize bytes.
+UsbStatus UsbProductString(std::uint32_t device, char* buffer, std::uint32_t option);
+UsbStatus UsbOpen(std::uint32_t device, UsbHandle* handle);
+UsbStatus UsbClose(UsbHandle handle);
+UsbStatus UsbRead(UsbHandle handle, void* buffer, std::uint32_t wanted, std::uint32_t* got);
+UsbStatus UsbWrite(UsbHandle handle, const void* buffer, std::uint32_t count,
+                   std::uint32_t* sent);
+UsbStatus UsbFlush(UsbHandle handle, bool transmit, bool receive);
+UsbStatus UsbSetTimeouts(std::uint32_t readMs, std::uint32_t writeMs);
+UsbStatus UsbQueueStatus(UsbHandle handle, std::uint32_t* bytesWaiting,
+                         std::uint8_t* queueStatus);
+
+// Returns on success (0, 15); otherwise throws std::logic_error with the status text.
+void CheckUsbStatus(UsbStatus status);
+
+}  // namespace riradevir
