@@ -1,0 +1,43 @@
+#pragma once
+// Command packets of the board's microcontroller: a command code, then at most four
+// payload bytes, multi-byte values big-endian. Packets are built for one send.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace riradevir {
+
+using TBytes = std::vector<std::uint8_t>;
+
+class TCommandImpl {
+ public:
+  explicit TCommandImpl(TBytes bytes) : bytes_(std::move(bytes)) {}
+  TBytes GetBytes() const { return bytes_; }
+
+ private:
+  TBytes bytes_;
+};
+
+using TCommand = std::shared_ptr<TCommandImpl>;
+
+TCommand MakeReadRegisterCommand(std::uint16_t address);
+TCommand MakeWriteRegisterCommand(std::uint16_t address, std::uint16_t value);
+// Refuses a value above 0xFFFFFF with "longing value is out of range".
+TCommand MakeLongValueCommand(std::uint8_t index, std::uint32_t value);
+TCommand MakeRunCommand(int channel, bool start);
+// The argument must fit a signed 16-bit integer (boost::numeric_cast's overflow errors).
+TCommand MakeSetDdsControlCommand(int value);
+TCommand MakeGetDdsControlCommand();
+TCommand MakeSetModulationControlCommand(int value);
+TCommand MakeGetModulationControlCommand();
+TCommand MakeSetTransferMethodCommand(int value);
+TCommand MakeGetTransferMethodCommand();
+TCommand MakeSetControlSignalsCommand(int value);
+TCommand MakeGetControlSignalsCommand();
+
+// Reply checks; in the demonstration mode the length is not checked.
+std::uint8_t ReplyToByte(const TBytes& reply);
+std::uint16_t ReplyToWord(const TBytes& reply);
+
+}  // namespace riradevir
