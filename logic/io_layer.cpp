@@ -1,0 +1,130 @@
+#include "logic/io_layer.h"
+
+#include <stdexcept>
+
+#include "eventlog/event_log.h"
+#include "logic/emulation_mode.h"
+#include "logic/hex_dump.h"
+#include "logic/usb_device.h"
+
+RIRADEVIR_LOG_SOURCE("io_layer", "logic/io_layer.cpp")
+
+namespace riradevir {
+namespace {
+
+constexpr UsbHandle kEmulatedHandle = 0x309;
+constexpr char kEmulatedDeviceName[] = "Эмуляция устройства";
+
+std::shared_ptr<TLayerIO>& LayerInstance() {
+  static std::shared_ptr<TLayerIO> instance;
+  return instance;
+}
+
+std::string ProductString(std::uint32_t device, std::uint32_t option) {
+  char buffer[kUsbProductStringSize] = {};
+  UsbProductString(device, buffer, option);  // the status is not looked at
+  buffer[kUsbProductStringSize - 1] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+std::shared_ptr<TLayerIO> GetLayerIO() {
+  auto& instance = LayerInstance();
+  if (!instance) instance = std::make_shared<TLayerIO>();
+  return instance;
+}
+
+void ResetLayerIOForTests() { LayerInstance().reset(); }
+
+TLayerIO::~TLayerIO() {
+  try {
+    Close();
+  } catch (...) {
+    // Nothing can be reported at exit.
+  }
+}
+
+void TLayerIO::SetTimeouts(std::uint32_t milliseconds) {
+  LOG_INFO("Ставим таймаут на чтение/запись: ", milliseconds);
+  if (!EmulationMode()) CheckUsbStatus(UsbSetTimeouts(milliseconds, milliseconds));
+}
+
+std::vector<std::string> TLayerIO::List(int kind) {
+  std::vector<std::string> names;
+  for (auto& entry : ListDevices(kind)) names.push_back(std::move(entry.name));
+  return names;
+}
+
+std::vector<TDeviceEntry> TLayerIO::ListDevices(int kind) {
+  LOG_INFO("Читаем лист девайсов");
+  std::uint32_t count = 1;
+  if (!EmulationMode()) CheckUsbStatus(UsbDeviceCount(&count));
+
+  std::vector<TDeviceEntry> entries;
+  for (std::uint32_t device = 0; device < count; ++device) {
+    if (EmulationMode()) {
+      entries.push_back({kEmulatedDeviceName, device});
+      continue;
+    }
+    const std::string description = ProductString(device, kUsbDescriptionOption);
+    const std::string serial = ProductString(device, kUsbSerialNumberOption);
+    const bool inBootloader = !serial.empty() && serial.back() == '~';
+    if ((inBootloader && kind == kBootloaderMode) || (!inBootloader && kind == kNormalMode))
+      entries.push_back({description, device});
+  }
+  LOG_INFO("Нашли ", count, " девайс(ов)");
+  return entries;
+}
+
+void TLayerIO::Open(std::uint32_t deviceNumber, int mode) {
+  LOG_INFO("Открываем девайс");
+  if (EmulationMode()) {
+    handle_ = kEmulatedHandle;
+  } else {
+    UsbHandle handle = kInvalidUsbHandle;
+    CheckUsbStatus(UsbOpen(deviceNumber, &handle));
+    handle_ = handle;
+    CheckUsbStatus(UsbFlush(handle_, true, true));
+    GetBootloaderInfo(deviceInfo_);
+  }
+  open_ = true;
+  mode_ = mode;
+}
+
+void TLayerIO::Close() {
+  if (handle_ != kInvalidUsbHandle) {
+    LOG_INFO("Закрываем девайс");
+    if (!EmulationMode()) CheckUsbStatus(UsbClose(handle_));
+    handle_ = kInvalidUsbHandle;
+  }
+  open_ = false;
+  mode_ = 0;
+}
+
+void TLayerIO::Write(const TCommand& command) {
+  if (!open_) throw std::logic_error("Invalid handle");
+  const TBytes bytes = command->GetBytes();
+  if (!EmulationMode()) {
+    if (mode_ != kNormalMode) throw std::logic_error("Write error");
+    std::uint32_t sent = 0;
+    CheckUsbStatus(
+        UsbWrite(handle_, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &sent));
+  }
+  LOG_DEBUG("W ", HexDump(bytes));
+}
+
+TBytes TLayerIO::Read() {
+  if (!open_) throw std::logic_error("Invalid handle");
+  TBytes reply(2, 0);
+  if (!EmulationMode()) {
+    if (mode_ != kNormalMode) throw std::logic_error("Write error");
+    std::uint32_t got = 0;
+    CheckUsbStatus(UsbRead(handle_, reply.data(), static_cast<std::uint32_t>(reply.size()), &got));
+    reply.resize(std::min<std::size_t>(got, reply.size()));
+  }
+  LOG_DEBUG("R ", HexDump(reply));
+  return reply;
+}
+
+}  // namespace riradevir
