@@ -6,6 +6,7 @@
 // tag and module once with RIRADEVIR_LOG_SOURCE.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,13 +21,14 @@ enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
 // Which tags of one level are written.
 class TTagFilter {
  public:
-  bool IsEnabled(const std::string& tag) const;
+  bool IsEnabled(std::string_view tag) const;
   void SetAll(bool on);
   void Set(const std::string& tag, bool on);
 
  private:
-  std::set<std::string> disabledTags_;  // switched off while the default is on
-  std::set<std::string> enabledTags_;   // switched on while the default is off
+  // std::less<> lets a statement's tag be looked up without building a string.
+  std::set<std::string, std::less<>> disabledTags_;  // switched off while the default is on
+  std::set<std::string, std::less<>> enabledTags_;   // switched on while the default is off
   bool defaultOff_ = false;
 };
 
@@ -50,6 +52,7 @@ TLogSetup ParseLogSetup(const std::string& setup);
 std::vector<TFilterItem> ParseLogFilter(const std::string& text);
 
 // Installs the destination and line formats of all four levels and applies the filter.
+// Throws std::logic_error on a bad set-up string; the previous set-up then stays.
 void InitEventLog(const std::string& name, const std::string& setup);
 
 bool IsLogEnabled(LogLevel level, std::string_view tag);
@@ -61,6 +64,9 @@ std::string MakeLogPosition(std::string_view modulePath, int line);
 
 // Test-only: forget the destination and filters, as before InitEventLog.
 void ResetEventLogForTests();
+// Test-only: the UDP port of the system-log receiver for the next InitEventLog, so that a
+// test can listen on loopback; the program always sends to 514.
+void SetSyslogPortForTests(const std::string& port);
 
 namespace log_detail {
 template <typename T>
@@ -91,18 +97,18 @@ struct TLogSource {
 }  // namespace riradevir
 
 // Names the tag and module of the log statements of one source file.
-#define RIRADEVIR_LOG_SOURCE(tagText, modulePath) \
-  namespace {                                     \
+#define RIRADEVIR_LOG_SOURCE(tagText, modulePath)                    \
+  namespace {                                                        \
   constexpr ::riradevir::TLogSource kLogSource{tagText, modulePath}; \
   }
 
 // A record is composed only when its level's filter lets its tag through.
-#define RIRADEVIR_LOG_AT(source, level, ...)                                                \
-  do {                                                                                      \
-    if (::riradevir::IsLogEnabled(level, (source).tag))                                     \
-      ::riradevir::WriteLogRecord(level, (source).tag,                                      \
+#define RIRADEVIR_LOG_AT(source, level, ...)                                               \
+  do {                                                                                     \
+    if (::riradevir::IsLogEnabled(level, (source).tag))                                    \
+      ::riradevir::WriteLogRecord(level, (source).tag,                                     \
                                   ::riradevir::MakeLogPosition((source).module, __LINE__), \
-                                  ::riradevir::ComposeLogMessage(__VA_ARGS__));             \
+                                  ::riradevir::ComposeLogMessage(__VA_ARGS__));            \
   } while (0)
 
 #define LOG_ERROR(...) RIRADEVIR_LOG_AT(kLogSource, ::riradevir::LogLevel::Error, __VA_ARGS__)

@@ -1,0 +1,140 @@
+// The process-wide loggers: one filter and one lock per level, one shared destination.
+#include "eventlog/event_log.h"
+
+#include <array>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "eventlog/line_format.h"
+#include "eventlog/log_sink.h"
+
+namespace riradevir {
+namespace {
+
+constexpr std::size_t kLevelCount = 4;
+
+struct TLevelLogger {
+  std::mutex mutex;
+  TTagFilter filter;
+};
+
+// Changed only with every level's lock held, so one level's lock is enough to read it.
+struct TLogState {
+  std::array<TLevelLogger, kLevelCount> levels;
+  std::shared_ptr<TLogSink> sink;  // none before InitEventLog: records are dropped
+  std::string name;
+  bool withTime = true;
+  std::string syslogPort = "514";
+};
+
+// Never destroyed: objects torn down at exit may still log.
+TLogState& State() {
+  static TLogState* state = new TLogState;
+  return *state;
+}
+
+TLevelLogger* LoggerOf(LogLevel level) {
+  const auto index = static_cast<std::size_t>(level);
+  return index < kLevelCount ? &State().levels[index] : nullptr;
+}
+
+std::shared_ptr<TLogSink> MakeSink(const TLogSetup& setup, const std::string& syslogPort) {
+  if (setup.dest == "syslog")
+    return MakeSyslogSink(setup.addr, syslogPort, 128 + 8 * setup.facility);
+  if (setup.dest == "cout") return MakeConsoleSink();
+  if (setup.dest == "no") {
+    std::cout << "Working without logging" << std::endl;
+    return MakeDiscardSink();
+  }
+  const std::string filePrefix = "file://";
+  if (setup.dest.find(filePrefix) != std::string::npos) {
+    return MakeFileSink(setup.dest.substr(filePrefix.size()));
+  }
+  throw std::logic_error("unknown logging destination was set");
+}
+
+std::array<TTagFilter, kLevelCount> MakeFilters(const std::vector<TFilterItem>& items) {
+  std::array<TTagFilter, kLevelCount> filters;
+  for (const auto& item : items) {
+    LogLevel level = LogLevel::Error;
+    switch (item.level) {
+      case TFilterItem::Level::All:
+        for (auto& filter : filters) filter.SetAll(item.on);
+        continue;
+      case TFilterItem::Level::Error:
+        level = LogLevel::Error;
+        break;
+      case TFilterItem::Level::Warning:
+        level = LogLevel::Warning;
+        break;
+      case TFilterItem::Level::Info:
+        level = LogLevel::Info;
+        break;
+      case TFilterItem::Level::Debug:
+        level = LogLevel::Debug;
+        break;
+    }
+    auto& filter = filters[static_cast<std::size_t>(level)];
+    if (item.tag.empty()) {
+      filter.SetAll(item.on);
+    } else {
+      filter.Set(item.tag, item.on);
+    }
+  }
+  return filters;
+}
+
+void Install(std::shared_ptr<TLogSink> sink, std::array<TTagFilter, kLevelCount> filters,
+             const std::string& name, bool withTime) {
+  auto& state = State();
+  auto& levels = state.levels;
+  std::scoped_lock lock(levels[0].mutex, levels[1].mutex, levels[2].mutex, levels[3].mutex);
+  for (std::size_t i = 0; i < kLevelCount; ++i) levels[i].filter = std::move(filters[i]);
+  state.sink = std::move(sink);
+  state.name = name;
+  state.withTime = withTime;
+}
+
+}  // namespace
+
+void InitEventLog(const std::string& name, const std::string& setupText) {
+  const TLogSetup setup = ParseLogSetup(setupText);
+  if (setup.dest.empty()) throw std::logic_error("no log destination set");
+  if (setup.dest == "syslog" && setup.addr.empty()) {
+    throw std::logic_error("not enough params set for logging with syslog");
+  }
+  auto filters = MakeFilters(setup.filter);
+  auto sink = MakeSink(setup, State().syslogPort);
+  Install(std::move(sink), std::move(filters), name, setup.dest != "syslog");
+}
+
+bool IsLogEnabled(LogLevel level, std::string_view tag) {
+  TLevelLogger* logger = LoggerOf(level);
+  if (logger == nullptr) return false;
+  std::lock_guard lock(logger->mutex);
+  return State().sink != nullptr && logger->filter.IsEnabled(tag);
+}
+
+void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view position,
+                    std::string_view message) {
+  TLevelLogger* logger = LoggerOf(level);
+  if (logger == nullptr) return;
+  std::lock_guard lock(logger->mutex);
+  const auto& state = State();
+  if (state.sink == nullptr || !logger->filter.IsEnabled(tag)) return;
+  state.sink->Write(
+      level, log_format::FormatLogLine(level, state.withTime, state.name, position, message));
+}
+
+void ResetEventLogForTests() {
+  Install(nullptr, {}, "", true);
+  State().syslogPort = "514";
+}
+
+void SetSyslogPortForTests(const std::string& port) {
+  State().syslogPort = port;
+}
+
+}  // namespace riradevir
