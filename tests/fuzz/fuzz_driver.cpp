@@ -29,10 +29,10 @@ std::vector<Bytes> LoadCorpus() {
   return corpus;
 }
 
-void Run(const Bytes& input) { LLVMFuzzerTestOneInput(input.data(), input.size()); }
+void RunInput(const Bytes& input) { LLVMFuzzerTestOneInput(input.data(), input.size()); }
 
 TEST(Fuzz, CorpusFiles) {
-  for (const auto& input : LoadCorpus()) Run(input);
+  for (const auto& input : LoadCorpus()) RunInput(input);
 }
 
 TEST(Fuzz, Mutations) {
@@ -58,7 +58,7 @@ TEST(Fuzz, Mutations) {
           break;
       }
     }
-    Run(input);
+    RunInput(input);
   }
 }
 
