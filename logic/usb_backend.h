@@ -30,6 +30,10 @@ enum UsbStatusCode : UsbStatus {
 using UsbHandle = std::intptr_t;
 constexpr UsbHandle kInvalidUsbHandle = -1;
 
+// Queue status values reported by QueueStatus.
+constexpr std::uint8_t kUsbRxEmpty = 0x00;
+constexpr std::uint8_t kUsbRxReady = 0x02;
+
 // Option values of ProductString.
 constexpr std::uint32_t kUsbSerialNumberOption = 0;  // ends in '~' while the bootloader runs
 constexpr std::uint32_t kUsbDescriptionOption = 1;   // the text shown to the user
@@ -59,5 +63,8 @@ class TUsbBackend {
 std::shared_ptr<TUsbBackend> GetUsbBackend();
 // Selects the backend for the rest of the process (start-up, and tests).
 void SetUsbBackend(std::shared_ptr<TUsbBackend> backend);
+// Like SetUsbBackend, returning the backend selected before (null when none was), so that a
+// test can put it back.
+std::shared_ptr<TUsbBackend> ExchangeUsbBackend(std::shared_ptr<TUsbBackend> backend);
 
 }  // namespace riradevir
