@@ -1,0 +1,90 @@
+#pragma once
+// The one object through which the interface works the board: connection with the clock
+// test, device listing, board settings, profile encoding and the three synthesis modes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logic/board_settings.h"
+#include "logic/mode_tasks.h"
+
+namespace riradevir {
+
+class TLayerIO;
+class TRegistersSet;
+class TRegisterImpl;
+class TCommandImpl;
+struct TFirmwareImage;
+
+// Name of the log file and the size above which it is started afresh.
+extern const char* const kEventLogFileName;
+constexpr std::uintmax_t kEventLogSizeLimit = 52'428'800;
+
+extern const char* const kClockErrorMessage;     // "Connection error: clock signal does not found"
+extern const char* const kNotConnectedMessage;   // "Устройство не подключено."
+
+class TIOWrapper {
+ public:
+  TIOWrapper();
+  TIOWrapper(const TIOWrapper&) = delete;
+  TIOWrapper& operator=(const TIOWrapper&) = delete;
+
+  // Connection.
+  void Connect(int deviceNumber, int mode);
+  void Disconnect();
+  bool IsConnected() const;
+  std::vector<std::string> GetDeviceList(int kind);
+  void RequireConnected() const;
+  bool CheckClockGenerator();
+  void UpdateFirmware(const TFirmwareImage& image);
+
+  // Board settings.
+  TBoardSettings GetSettings();
+  void ApplySettings(const TBoardSettings& settings);
+  double GetClockFreq() const;
+  void SetClockFreq(double frequency);
+  int GetDdsControl();
+  void SetDdsControl(int value);
+  int GetModulationControl();
+  void SetModulationControl(int value);
+  int GetTransferMethod();
+  void SetTransferMethod(int value);
+  int GetControlSignals();
+  void SetControlSignals(int value);
+  int GetDacEnabled(int channel);
+  void SetDacEnabled(int channel, int value);
+
+  // Profiles.
+  void WriteSignalParams(int channel, int profile, double frequency, double phase,
+                         double amplitude, double offset);
+  void SelectProfile(int channel, int profile);
+  void SetProfileDuration(int profile, double duration);
+  void RunModulation(int channel, bool start);
+
+  // Modes.
+  void StartHarmonic(const THarmonicTask& task);
+  void StartModulation(const TModulationTask& task);
+  void StopModulation(int channel);
+  void StartLfm(const TLfmTask& task);
+  void StopLfm(int channel);
+
+ private:
+  std::shared_ptr<TRegisterImpl> Register(int id, int channel, int profile) const;
+  void WriteField(int id, int channel, int field, std::uint32_t value);
+  void WriteWideCode(int lowId, int channel, int profile, std::int64_t code);
+  std::uint8_t Exchange(const std::shared_ptr<TCommandImpl>& command);
+
+  // Process-wide objects; held shared so that they outlive the wrapper.
+  std::shared_ptr<TLayerIO> layer_;
+  std::shared_ptr<TRegistersSet> registers_;
+  TBoardSettings settings_;
+};
+
+// The process-wide wrapper, created by the first call (at start-up).
+std::shared_ptr<TIOWrapper> GetIOWrapper();
+// Test-only: drops the process-wide wrapper so the next call constructs a new one.
+void ResetIOWrapperForTests();
+
+}  // namespace riradevir

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <boost/numeric/conversion/cast.hpp>
+#include <functional>
+#include <stdexcept>
+
+#include "logic/command.h"
+#include "logic/emulation_mode.h"
+
+namespace riradevir {
+namespace {
+
+struct BuilderCase {
+  const char* name;
+  std::function<TCommand()> build;
+  TBytes bytes;
+};
+
+TEST(CommandBuilders, ProduceTheBoardsPackets) {
+  const BuilderCase cases[] = {
+      {"read register", [] { return MakeReadRegisterCommand(0x1234); }, {0x10, 0x12, 0x34}},
+      {"read register 0x1001", [] { return MakeReadRegisterCommand(0x1001); }, {0x10, 0x10, 0x01}},
+      {"write register", [] { return MakeWriteRegisterCommand(0x1234, 0xABCD); },
+       {0x20, 0x12, 0x34, 0xAB, 0xCD}},
+      {"write SEL_REG", [] { return MakeWriteRegisterCommand(0x0002, 0x01A2); },
+       {0x20, 0x00, 0x02, 0x01, 0xA2}},
+      {"long value", [] { return MakeLongValueCommand(1, 0x123456); },
+       {0x30, 0x01, 0x12, 0x34, 0x56}},
+      {"long value at its maximum", [] { return MakeLongValueCommand(63, 0xFFFFFF); },
+       {0x30, 0x3F, 0xFF, 0xFF, 0xFF}},
+      {"start channel 0", [] { return MakeRunCommand(0, true); }, {0x40}},
+      {"stop channel 0", [] { return MakeRunCommand(0, false); }, {0x41}},
+      {"start channel 1", [] { return MakeRunCommand(1, true); }, {0x48}},
+      {"stop channel 1", [] { return MakeRunCommand(1, false); }, {0x49}},
+      {"set DDS control", [] { return MakeSetDdsControlCommand(0x0105); }, {0x50, 0x05}},
+      {"set DDS control, negative", [] { return MakeSetDdsControlCommand(-1); }, {0x50, 0xFF}},
+      {"get DDS control", [] { return MakeGetDdsControlCommand(); }, {0x51}},
+      {"set modulation control", [] { return MakeSetModulationControlCommand(0x1FF); },
+       {0x60, 0xFF}},
+      {"get modulation control", [] { return MakeGetModulationControlCommand(); }, {0x61}},
+      {"set transfer method", [] { return MakeSetTransferMethodCommand(2); }, {0x70, 0x02}},
+      {"get transfer method", [] { return MakeGetTransferMethodCommand(); }, {0x71}},
+      {"set control signals", [] { return MakeSetControlSignalsCommand(0x0F); }, {0x80, 0x0F}},
+      {"get control signals", [] { return MakeGetControlSignalsCommand(); }, {0x81}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.build()->GetBytes(), c.bytes) << c.name;
+  }
+}
+
+TEST(CommandBuilders, RefuseOutOfRangeArguments) {
+  try {
+    MakeLongValueCommand(1, 0x1000000);
+    FAIL() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "longing value is out of range");
+  }
+  try {
+    MakeSetDdsControlCommand(40000);
+    FAIL() << "no error";
+  } catch (const boost::numeric::positive_overflow& e) {
+    EXPECT_STREQ(e.what(), "bad numeric conversion: positive overflow");
+  }
+  try {
+    MakeSetDdsControlCommand(-32769);
+    FAIL() << "no error";
+  } catch (const boost::numeric::negative_overflow& e) {
+    EXPECT_STREQ(e.what(), "bad numeric conversion: negative overflow");
+  }
+  EXPECT_NO_THROW(MakeSetDdsControlCommand(32767));
+  EXPECT_NO_THROW(MakeSetDdsControlCommand(-32768));
+}
+
+class ReplyChecks : public ::testing::Test {
+ protected:
+  void TearDown() override { SetEmulationMode(false); }
+};
+
+template <typename F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(ReplyChecks, CheckTheReplyLength) {
+  struct Case {
+    TBytes reply;
+    bool emulation;
+    int word;  // -1: refused
+    int byte;  // -1: refused
+  };
+  const Case cases[] = {
+      {{0xAB, 0xCD}, false, 0xABCD, -1},
+      {{0x01}, false, -1, 0x01},
+      {{}, false, -1, -1},
+      {{0x01, 0x02, 0x03}, false, -1, -1},
+      // The demonstration mode takes the leading bytes whatever the length.
+      {{0x01, 0x02, 0x03}, true, 0x0102, 0x01},
+      {{0x00, 0x00}, true, 0x0000, 0x00},
+      // ... but never reads past the reply.
+      {{0x07}, true, -1, 0x07},
+      {{}, true, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SetEmulationMode(c.emulation);
+    SCOPED_TRACE(testing::Message() << "reply of " << c.reply.size() << " bytes, emulation "
+                                    << c.emulation);
+    if (c.word >= 0) {
+      EXPECT_EQ(ReplyToWord(c.reply), c.word);
+    } else {
+      EXPECT_EQ(ErrorOf([&] { ReplyToWord(c.reply); }), "register value is not 2 bytes length");
+    }
+    if (c.byte >= 0) {
+      EXPECT_EQ(ReplyToByte(c.reply), c.byte);
+    } else {
+      EXPECT_EQ(ErrorOf([&] { ReplyToByte(c.reply); }), "incoming data is not one byte");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace riradevir

@@ -1,0 +1,246 @@
+#include "logic/io_layer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "logic/emulation_mode.h"
+#include "logic/support/temp_log.h"
+#include "logic/usb_fake.h"
+
+namespace riradevir {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+template <typename F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+const TUsbPacket kInfoReply{1, 2, 3, 4, 5, 6, 0x55, 0xAA, 0x83};
+
+class LayerIOTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetEmulationMode(false);
+    ResetLayerIOForTests();
+    layer = GetLayerIO();
+  }
+  void TearDown() override {
+    ResetLayerIOForTests();
+    SetEmulationMode(false);
+  }
+
+  std::shared_ptr<TRecordingUsbDevice> usb = std::make_shared<TRecordingUsbDevice>(
+      std::vector<TFakeUsbDevice>{{"SN0001", "Плата 1"},
+                                  {"SN0002~", "Плата 2 (загрузчик)"},
+                                  {"", "Плата 3"}});
+  TScopedUsbBackend selected{usb};
+  testing::TTempLog log;
+  std::shared_ptr<TLayerIO> layer;
+};
+
+TEST_F(LayerIOTest, AccessorKeepsOneInstance) { EXPECT_EQ(GetLayerIO(), layer); }
+
+TEST_F(LayerIOTest, ListsEachKindWithItsEnumerationNumbers) {
+  EXPECT_THAT(layer->List(kNormalMode), ElementsAre("Плата 1", "Плата 3"));
+  EXPECT_THAT(layer->List(kBootloaderMode), ElementsAre("Плата 2 (загрузчик)"));
+  EXPECT_TRUE(layer->List(3).empty());
+
+  // The entry the user picks must open that very board.
+  const auto normal = layer->ListDevices(kNormalMode);
+  ASSERT_EQ(normal.size(), 2u);
+  EXPECT_EQ(normal[1].name, "Плата 3");
+  EXPECT_EQ(normal[1].deviceNumber, 2u);
+  const auto boot = layer->ListDevices(kBootloaderMode);
+  ASSERT_EQ(boot.size(), 1u);
+  EXPECT_EQ(boot[0].deviceNumber, 1u);
+
+  EXPECT_TRUE(log.Contains("Читаем лист девайсов"));
+  EXPECT_TRUE(log.Contains("Нашли 3 девайс(ов)"));
+}
+
+TEST_F(LayerIOTest, ListWithoutBoardsFails) {
+  usb->SetDevices({});
+  EXPECT_EQ(ErrorOf([&] { layer->List(kNormalMode); }), "Device not found");
+}
+
+TEST_F(LayerIOTest, OpenFlushesAndQueriesTheBootloader) {
+  usb->SetResponder([](const TUsbPacket& packet) {
+    return packet == TUsbPacket{0x00} ? kInfoReply : TUsbPacket{};
+  });
+  layer->SetTimeouts(500);
+  layer->Open(1, kBootloaderMode);
+
+  EXPECT_TRUE(layer->IsOpen());
+  EXPECT_EQ(layer->GetMode(), kBootloaderMode);
+  EXPECT_NE(layer->GetHandle(), kInvalidUsbHandle);
+  EXPECT_EQ(usb->ReadTimeoutMs(), 500u);
+  EXPECT_EQ(usb->WriteTimeoutMs(), 500u);
+  const auto opens = usb->Calls(UsbOp::Open);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].device, 1u);
+  const auto flushes = usb->Calls(UsbOp::Flush);
+  ASSERT_EQ(flushes.size(), 1u);
+  EXPECT_TRUE(flushes[0].transmit && flushes[0].receive);
+  EXPECT_THAT(usb->Writes(), ElementsAre(TUsbPacket{0x00}));
+
+  const auto& info = layer->GetDeviceInfo();
+  EXPECT_THAT(info.reserved, ElementsAre(1, 2, 3, 4, 5, 6));
+  EXPECT_EQ(info.signature, 0x55AA);
+  EXPECT_EQ(info.deviceCode, 0x83);
+  EXPECT_TRUE(log.Contains("Ставим таймаут на чтение/запись: 500"));
+  EXPECT_TRUE(log.Contains("Открываем девайс"));
+}
+
+TEST_F(LayerIOTest, InformationQueryKeepsTheRecordWhenTheReplyIsLateOrMissing) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds delay;
+    std::optional<std::size_t> limit;
+  };
+  for (const Case& c : {Case{"late", 180ms, std::nullopt}, Case{"short", 0ms, 8},
+                        Case{"missing", 0ms, 0}}) {
+    SCOPED_TRACE(c.name);
+    ResetLayerIOForTests();
+    auto fresh = GetLayerIO();
+    fresh->GetDeviceInfo().deviceCode = 0x42;
+    usb->ClearFaults();
+    usb->SetReplyDelay(c.delay);
+    usb->SetReplyLimit(c.limit);
+    usb->SetResponder([](const TUsbPacket&) { return kInfoReply; });
+
+    const auto started = std::chrono::steady_clock::now();
+    fresh->Open(0, kNormalMode);
+    const auto waited = std::chrono::steady_clock::now() - started;
+
+    EXPECT_TRUE(fresh->IsOpen());
+    EXPECT_EQ(fresh->GetDeviceInfo().deviceCode, 0x42);
+    EXPECT_GE(waited, 100ms);
+    EXPECT_LT(waited, 1s);
+    fresh->Close();
+  }
+}
+
+TEST_F(LayerIOTest, InformationQueryFailuresRaiseTheirMessages) {
+  struct Case {
+    UsbOp op;
+    const char* message;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {UsbOp::Write, "Ошибка отправки кода.", "Error Sending Code"},
+      {UsbOp::QueueStatus, "Ошибка проверки очереди.", "Error Checking Queue"},
+      {UsbOp::Read, "Ошибка чтения данных.", "Error Reading Data"},
+  };
+  usb->SetResponder([](const TUsbPacket&) { return kInfoReply; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    usb->ClearFaults();
+    usb->FailNext(c.op, kUsbDeviceIoFailed);
+    EXPECT_EQ(ErrorOf([&] { layer->Open(0, kNormalMode); }), c.message);
+    EXPECT_FALSE(layer->IsOpen());
+    EXPECT_TRUE(log.Contains(c.logged));
+    layer->Close();
+  }
+  // Without a handle nothing is sent.
+  usb->ClearCalls();
+  TBootloaderInfo info;
+  EXPECT_EQ(ErrorOf([&] { layer->GetBootloaderInfo(info); }), "Некорректный хендл устройства.");
+  EXPECT_TRUE(log.Contains("Invalid Device Handle"));
+  EXPECT_TRUE(usb->Writes().empty());
+}
+
+TEST_F(LayerIOTest, FailedOpenLeavesTheLayerClosed) {
+  usb->FailNext(UsbOp::Open, kUsbDeviceNotFound);
+  EXPECT_EQ(ErrorOf([&] { layer->Open(7, kNormalMode); }), "Device not found");
+  EXPECT_FALSE(layer->IsOpen());
+  EXPECT_EQ(layer->GetHandle(), kInvalidUsbHandle);
+}
+
+TEST_F(LayerIOTest, ExchangesPacketsOnlyWhileOpenInNormalMode) {
+  EXPECT_EQ(ErrorOf([&] { layer->Read(); }), "Invalid handle");
+  EXPECT_EQ(ErrorOf([&] { layer->Write(MakeReadRegisterCommand(2)); }), "Invalid handle");
+
+  layer->Open(1, kBootloaderMode);
+  EXPECT_EQ(ErrorOf([&] { layer->Read(); }), "Write error");
+  EXPECT_EQ(ErrorOf([&] { layer->Write(MakeReadRegisterCommand(2)); }), "Write error");
+  layer->Close();
+
+  layer->Open(0, kNormalMode);
+  usb->ClearCalls();
+  usb->QueueReply({0xAB, 0xCD});
+  layer->Write(MakeReadRegisterCommand(0x1001));
+  EXPECT_THAT(layer->Read(), ElementsAre(0xAB, 0xCD));
+  EXPECT_THAT(usb->Writes(), ElementsAre(TUsbPacket{0x10, 0x10, 0x01}));
+  EXPECT_EQ(usb->Calls(UsbOp::Read).at(0).wanted, 2u);
+
+  // One byte is what arrived; the reply check decides what that means.
+  usb->QueueReply({0x01});
+  EXPECT_THAT(layer->Read(), ElementsAre(0x01));
+  EXPECT_EQ(ErrorOf([&] { layer->Read(); }), "Read timeout");
+
+  EXPECT_TRUE(log.Contains("W 10 10 01 \n"));
+  EXPECT_TRUE(log.Contains("R AB CD \n"));
+  EXPECT_TRUE(log.Contains("R 01 \n"));
+}
+
+TEST_F(LayerIOTest, CloseReleasesOnceAndKeepsTheLayerWhenReleaseFails) {
+  layer->Open(0, kNormalMode);
+  usb->FailNext(UsbOp::Close, kUsbInvalidHandle);
+  EXPECT_EQ(ErrorOf([&] { layer->Close(); }), "Invalid handle");
+  EXPECT_TRUE(layer->IsOpen());
+
+  layer->Close();
+  EXPECT_FALSE(layer->IsOpen());
+  EXPECT_EQ(layer->GetMode(), 0);
+  EXPECT_EQ(layer->GetHandle(), kInvalidUsbHandle);
+
+  usb->ClearCalls();
+  const auto linesBefore = log.Lines().size();
+  layer->Close();
+  EXPECT_TRUE(usb->Calls().empty());
+  EXPECT_EQ(log.Lines().size(), linesBefore);
+}
+
+TEST_F(LayerIOTest, EmulatedBoardAnswersZerosWithoutUsb) {
+  SetEmulationMode(true);
+  EXPECT_THAT(layer->List(kNormalMode), ElementsAre("Эмуляция устройства"));
+  EXPECT_THAT(layer->List(kBootloaderMode), ElementsAre("Эмуляция устройства"));
+  layer->SetTimeouts(500);
+  layer->Open(0, kNormalMode);
+  EXPECT_TRUE(layer->IsOpen());
+  layer->Write(MakeWriteRegisterCommand(2, 0x01A2));
+  EXPECT_THAT(layer->Read(), ElementsAre(0, 0));
+  layer->Close();
+  EXPECT_TRUE(usb->Calls().empty());
+  EXPECT_TRUE(log.Contains("W 20 00 02 01 A2 \n"));
+  EXPECT_TRUE(log.Contains("R 00 00 \n"));
+  EXPECT_TRUE(log.Contains("Нашли 1 девайс(ов)"));
+  EXPECT_TRUE(log.Contains("Закрываем девайс"));
+}
+
+TEST_F(LayerIOTest, PacketLinesAreDebugRecordsOfTheLayer) {
+  layer->Open(0, kNormalMode);
+  layer->Write(MakeGetDdsControlCommand());
+  std::string line;
+  for (const auto& l : log.Lines())
+    if (l.find("W 51 ") != std::string::npos) line = l;
+  ASSERT_FALSE(line.empty());
+  EXPECT_THAT(line, HasSubstr("..\\logic\\io_layer.cp W 51 "));
+  EXPECT_THAT(line, ::testing::Not(HasSubstr("[ERROR]")));
+  EXPECT_THAT(line, ::testing::Not(HasSubstr("[WARN]")));
+}
+
+}  // namespace
+}  // namespace riradevir
