@@ -11,7 +11,7 @@ namespace riradevir {
 
 namespace {
 
-constexpr TCategoryInfo kCategories[] = {{"Общие", -1}, {"Канал 1", 0}, {"Канал 2", 1}};
+constexpr TCategoryInfo kCategories[] = {{"Общие", kCommonChannel}, {"Канал 1", 0}, {"Канал 2", 1}};
 constexpr std::string_view kTitlePrefix = "Регистр ";
 
 [[noreturn]] void ThrowNotFound() {
@@ -64,27 +64,26 @@ std::uint16_t ChannelBase(int channel) {
 
 std::uint16_t ProfileBase(int channel, int profile) {
   CheckChannel(channel);
-  if (profile < 0 || profile > kAllProfilesIndex) ThrowNotFound();
+  if (profile < 0 || profile > kAllProfiles) ThrowNotFound();
   const int base = (channel == 0 ? 0x1300 : 0x2300);
-  return static_cast<std::uint16_t>(profile == kAllProfilesIndex ? base
-                                                                 : base + 0x100 + 16 * profile);
+  return static_cast<std::uint16_t>(profile == kAllProfiles ? base : base + 0x100 + 16 * profile);
 }
 
 std::vector<TRegisterInstance> RegisterInstances() {
   std::vector<TRegisterInstance> all;
   for (const auto& info : CommonRegisters()) {
-    all.push_back({info.id, -1, -1, info.address, info.access, &info});
+    all.push_back({info.id, kCommonChannel, kNoProfile, info.address, info.access, &info});
   }
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::uint16_t base = ChannelBase(channel);
     for (const auto& info : ChannelRegisters()) {
-      all.push_back({info.id, channel, -1, static_cast<std::uint16_t>(base + info.address),
+      all.push_back({info.id, channel, kNoProfile, static_cast<std::uint16_t>(base + info.address),
                      info.access, &info});
       if (info.id != kProfilesAfterRegisterId) continue;
-      for (int profile = 0; profile <= kAllProfilesIndex; ++profile) {
+      for (int profile = 0; profile <= kAllProfiles; ++profile) {
         const std::uint16_t profileBase = ProfileBase(channel, profile);
         for (const auto& reg : ProfileRegisters()) {
-          const int access = profile == kAllProfilesIndex ? AccessWrite : reg.access;
+          const int access = profile == kAllProfiles ? AccessWrite : reg.access;
           all.push_back({reg.id, channel, profile,
                          static_cast<std::uint16_t>(profileBase + reg.address), access, &reg});
         }
@@ -114,7 +113,7 @@ std::vector<std::string> ProfileChoices() {
 }
 
 int ProfileOfChoice(std::string_view choice) {
-  if (choice == kAllProfilesChoice) return kAllProfilesIndex;
+  if (choice == kAllProfilesChoice) return kAllProfiles;
   int profile = -1;
   const auto [end, error] = std::from_chars(choice.data(), choice.data() + choice.size(), profile);
   if (error != std::errc{} || end != choice.data() + choice.size()) return -1;
@@ -124,7 +123,7 @@ int ProfileOfChoice(std::string_view choice) {
 
 std::vector<TDisplayItem> CategoryRows(int channel) {
   std::vector<TDisplayItem> rows;
-  if (channel == -1) {
+  if (channel == kCommonChannel) {
     AppendRows(CommonRegisters(), rows);
     return rows;
   }
@@ -148,7 +147,7 @@ std::vector<TDisplayItem> ProfileSelectorRows() {
 std::vector<TFieldRegister> FieldRegisters() {
   std::vector<TFieldRegister> registers;
   for (const auto& info : CommonRegisters()) {
-    if (!info.fields.empty()) registers.push_back({info.id, -1});
+    if (!info.fields.empty()) registers.push_back({info.id, kCommonChannel});
   }
   for (int channel = 0; channel < kChannelCount; ++channel) {
     for (const auto& info : ChannelRegisters()) {
@@ -160,7 +159,7 @@ std::vector<TFieldRegister> FieldRegisters() {
 
 std::string RegisterTitle(int id, int channel) {
   std::string title = std::string(kTitlePrefix) + std::string(RegisterInfo(id).name);
-  if (channel != -1) title += " (" + std::string(CategoryCaption(channel)) + ")";
+  if (channel != kCommonChannel) title += " (" + std::string(CategoryCaption(channel)) + ")";
   return title;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/chip_ids.h"
+
 namespace riradevir {
 
 struct TFieldInfo {
@@ -44,10 +46,8 @@ std::span<const TRegisterInfo> ProfileRegisters();
 std::span<const TGroupInfo> RegisterGroups();
 
 constexpr int kChannelCount = 2;
-constexpr int kProfileCount = 64;      // individual profiles 0..63
-constexpr int kAllProfilesIndex = 64;  // the set that addresses all profiles at once
 // The profile selector sits after this register in a channel's display order.
-constexpr int kProfilesAfterRegisterId = 41;
+constexpr int kProfilesAfterRegisterId = reg::LS_dF2_LOW + kGroupHigh;
 
 // Throws "Регистр не найден" for an id outside the map.
 const TRegisterInfo& RegisterInfo(int id);
