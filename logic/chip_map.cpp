@@ -52,7 +52,7 @@ const TRegisterInfo& RegisterInfo(int id) {
 
 const TGroupInfo* FindGroupOf(int registerId) {
   for (const auto& group : RegisterGroups()) {
-    if (registerId >= group.lowId && registerId <= group.lowId + 2) return &group;
+    if (registerId >= group.lowId && registerId <= group.lowId + kGroupHigh) return &group;
   }
   return nullptr;
 }
