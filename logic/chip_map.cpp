@@ -159,14 +159,24 @@ std::vector<TFieldRegister> FieldRegisters() {
 
 std::string RegisterTitle(int id, int channel) {
   std::string title = std::string(kTitlePrefix) + std::string(RegisterInfo(id).name);
-  if (channel != kCommonChannel) title += " (" + std::string(CategoryCaption(channel)) + ")";
+  if (channel != kCommonChannel) {
+    title += " (";
+    title += CategoryCaption(channel);
+    title += ')';
+  }
   return title;
 }
 
 std::string FieldLabel(const TFieldInfo& field) {
-  std::string range = std::to_string(field.high);
-  if (field.low != field.high) range += ":" + std::to_string(field.low);
-  return "[" + range + "] " + std::string(field.name);
+  std::string label = "[";
+  label += std::to_string(field.high);
+  if (field.low != field.high) {
+    label += ':';
+    label += std::to_string(field.low);
+  }
+  label += "] ";
+  label += field.name;
+  return label;
 }
 
 TFieldRowKind FieldRowKind(int registerId, const TFieldInfo& field) {
