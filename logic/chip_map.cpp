@@ -1,0 +1,196 @@
+// Addresses, build order and presentation derived from the chip map's tables.
+#include "logic/chip_map.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "logic/register.h"
+
+namespace riradevir {
+
+namespace {
+
+constexpr TCategoryInfo kCategories[] = {{"Общие", kCommonChannel}, {"Канал 1", 0}, {"Канал 2", 1}};
+constexpr std::string_view kTitlePrefix = "Регистр ";
+
+[[noreturn]] void ThrowNotFound() {
+  throw std::logic_error("Регистр не найден");
+}
+
+void CheckChannel(int channel) {
+  if (channel != 0 && channel != 1) throw std::logic_error("channel number is invalid");
+}
+
+const TRegisterInfo* FindIn(std::span<const TRegisterInfo> table, int id) {
+  for (const auto& info : table) {
+    if (info.id == id) return &info;
+  }
+  return nullptr;
+}
+
+// A group shows as one row where its LOW member would stand; MID and HIGH live inside it.
+void AppendRows(std::span<const TRegisterInfo> table, std::vector<TDisplayItem>& rows) {
+  for (const auto& info : table) {
+    const TGroupInfo* group = FindGroupOf(info.id);
+    if (group == nullptr) {
+      rows.push_back({TDisplayItem::Kind::Register, info.id});
+    } else if (group->lowId == info.id) {
+      rows.push_back({TDisplayItem::Kind::Group, info.id});
+    }
+  }
+}
+
+}  // namespace
+
+const TRegisterInfo& RegisterInfo(int id) {
+  for (const auto table : {CommonRegisters(), ChannelRegisters(), ProfileRegisters()}) {
+    if (const TRegisterInfo* info = FindIn(table, id)) return *info;
+  }
+  ThrowNotFound();
+}
+
+const TGroupInfo* FindGroupOf(int registerId) {
+  for (const auto& group : RegisterGroups()) {
+    if (registerId >= group.lowId && registerId <= group.lowId + kGroupHigh) return &group;
+  }
+  return nullptr;
+}
+
+std::uint16_t ChannelBase(int channel) {
+  CheckChannel(channel);
+  return channel == 0 ? 0x1000 : 0x2000;
+}
+
+std::uint16_t ProfileBase(int channel, int profile) {
+  CheckChannel(channel);
+  if (profile < 0 || profile > kAllProfiles) ThrowNotFound();
+  const int base = (channel == 0 ? 0x1300 : 0x2300);
+  return static_cast<std::uint16_t>(profile == kAllProfiles ? base : base + 0x100 + 16 * profile);
+}
+
+std::vector<TRegisterInstance> RegisterInstances() {
+  std::vector<TRegisterInstance> all;
+  for (const auto& info : CommonRegisters()) {
+    all.push_back({info.id, kCommonChannel, kNoProfile, info.address, info.access, &info});
+  }
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::uint16_t base = ChannelBase(channel);
+    for (const auto& info : ChannelRegisters()) {
+      all.push_back({info.id, channel, kNoProfile, static_cast<std::uint16_t>(base + info.address),
+                     info.access, &info});
+      if (info.id != kProfilesAfterRegisterId) continue;
+      for (int profile = 0; profile <= kAllProfiles; ++profile) {
+        const std::uint16_t profileBase = ProfileBase(channel, profile);
+        for (const auto& reg : ProfileRegisters()) {
+          const int access = profile == kAllProfiles ? AccessWrite : reg.access;
+          all.push_back({reg.id, channel, profile,
+                         static_cast<std::uint16_t>(profileBase + reg.address), access, &reg});
+        }
+      }
+    }
+  }
+  return all;
+}
+
+std::span<const TCategoryInfo> Categories() {
+  return kCategories;
+}
+
+std::string_view CategoryCaption(int channel) {
+  for (const auto& category : kCategories) {
+    if (category.channel == channel) return category.caption;
+  }
+  throw std::logic_error("channel number is invalid");
+}
+
+std::vector<std::string> ProfileChoices() {
+  std::vector<std::string> choices{std::string(kAllProfilesChoice)};
+  for (int profile = 0; profile < kProfileCount; ++profile) {
+    choices.push_back(std::to_string(profile));
+  }
+  return choices;
+}
+
+int ProfileOfChoice(std::string_view choice) {
+  if (choice == kAllProfilesChoice) return kAllProfiles;
+  int profile = -1;
+  const auto [end, error] = std::from_chars(choice.data(), choice.data() + choice.size(), profile);
+  if (error != std::errc{} || end != choice.data() + choice.size()) return -1;
+  const bool isEntry = profile >= 0 && profile < kProfileCount && std::to_string(profile) == choice;
+  return isEntry ? profile : -1;
+}
+
+std::vector<TDisplayItem> CategoryRows(int channel) {
+  std::vector<TDisplayItem> rows;
+  if (channel == kCommonChannel) {
+    AppendRows(CommonRegisters(), rows);
+    return rows;
+  }
+  CheckChannel(channel);
+  const auto table = ChannelRegisters();
+  const auto split = std::find_if(table.begin(), table.end(), [](const TRegisterInfo& info) {
+    return info.id > kProfilesAfterRegisterId;
+  });
+  AppendRows({table.begin(), split}, rows);
+  rows.push_back({TDisplayItem::Kind::ProfileSelector, -1});
+  AppendRows({split, table.end()}, rows);
+  return rows;
+}
+
+std::vector<TDisplayItem> ProfileSelectorRows() {
+  std::vector<TDisplayItem> rows;
+  AppendRows(ProfileRegisters(), rows);
+  return rows;
+}
+
+std::vector<TFieldRegister> FieldRegisters() {
+  std::vector<TFieldRegister> registers;
+  for (const auto& info : CommonRegisters()) {
+    if (!info.fields.empty()) registers.push_back({info.id, kCommonChannel});
+  }
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    for (const auto& info : ChannelRegisters()) {
+      if (!info.fields.empty()) registers.push_back({info.id, channel});
+    }
+  }
+  return registers;
+}
+
+std::string RegisterTitle(int id, int channel) {
+  std::string title = std::string(kTitlePrefix) + std::string(RegisterInfo(id).name);
+  if (channel != kCommonChannel) {
+    title += " (";
+    title += CategoryCaption(channel);
+    title += ')';
+  }
+  return title;
+}
+
+std::string FieldLabel(const TFieldInfo& field) {
+  std::string label = "[";
+  label += std::to_string(field.high);
+  if (field.low != field.high) {
+    label += ':';
+    label += std::to_string(field.low);
+  }
+  label += "] ";
+  label += field.name;
+  return label;
+}
+
+TFieldRowKind FieldRowKind(int registerId, const TFieldInfo& field) {
+  // Fields of a register that cannot be read back are commands: the pane offers a button.
+  if (RegisterInfo(registerId).access == AccessWrite) return TFieldRowKind::Button;
+  return field.low == field.high ? TFieldRowKind::CheckBox : TFieldRowKind::Number;
+}
+
+std::vector<const TFieldInfo*> FieldRows(int registerId) {
+  std::vector<const TFieldInfo*> rows;
+  for (const auto& field : RegisterInfo(registerId).fields) rows.push_back(&field);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const TFieldInfo* a, const TFieldInfo* b) { return a->high > b->high; });
+  return rows;
+}
+
+}  // namespace riradevir

@@ -1,0 +1,73 @@
+#pragma once
+// A chip register and its bit fields. A register reads and writes itself on the board
+// through the layer I/O and keeps the last value that went to or came from the board.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "logic/bit_utils.h"
+
+namespace riradevir {
+
+// Access flags of a register.
+constexpr int AccessRead = 1;
+constexpr int AccessWrite = 2;
+
+class TRegisterImpl;
+
+// A contiguous bit range low..high of its register.
+class TFieldImpl {
+ public:
+  // Throws when low > high or high >= 16.
+  TFieldImpl(TRegisterImpl* owner, std::uint16_t low, std::uint16_t high);
+
+  // Reads the register from the board and returns the field's bits.
+  BitVector Read();
+  // Composes the bits onto the register's stored value and writes the register once
+  // per bit, in ascending bit order.
+  void Write(BitVector bits);
+
+  std::uint16_t GetLow() const { return low_; }
+  std::uint16_t GetHigh() const { return high_; }
+  std::size_t GetWidth() const { return std::size_t{high_} - low_ + 1; }
+
+ private:
+  std::uint16_t low_;
+  std::uint16_t high_;
+  TRegisterImpl* owner_;
+};
+
+using TFieldMap = std::map<std::int32_t, std::shared_ptr<TFieldImpl>>;
+
+class TRegisterImpl {
+ public:
+  TRegisterImpl(std::uint16_t address, int access) : access_(access), address_(address) {}
+  TRegisterImpl(const TRegisterImpl&) = delete;  // fields point back at their register
+  TRegisterImpl& operator=(const TRegisterImpl&) = delete;
+
+  bool HasAccess(int mask) const { return mask == 0 || (access_ & mask) != 0; }
+  std::uint16_t GetAddress() const { return address_; }
+  int GetAccess() const { return access_; }
+
+  TRegisterImpl& AddField(std::int32_t id, std::uint16_t low, std::uint16_t high);
+  TRegisterImpl& AddField(std::int32_t id, std::uint16_t bit) { return AddField(id, bit, bit); }
+  std::shared_ptr<TFieldImpl> GetField(std::int32_t id) const;
+  const TFieldMap& GetFields() const { return fields_; }
+
+  // cached: return the stored value without board traffic. A register that may not be
+  // read logs a warning and answers 0.
+  std::uint16_t Read(bool cached);
+  // A register that may not be written logs a warning and sends nothing.
+  void Write(const std::uint16_t& value);
+
+ private:
+  std::int32_t access_;
+  std::uint16_t address_;
+  std::uint16_t value_ = 0;
+  TFieldMap fields_;
+};
+
+using TRegister = std::shared_ptr<TRegisterImpl>;
+
+}  // namespace riradevir
