@@ -7,11 +7,11 @@
 namespace riradevir {
 
 struct TBoardSettings {
-  double clockFreq = 100.0;        // synthesizer clock, MHz
-  std::int32_t ddsControl = 0;         // 0 microcontroller, 1 external inputs
-  std::int32_t modulationControl = 0;  // 0 microcontroller, 1 external inputs
-  std::int32_t transferMethod = 0;     // 0 parallel, 1 SPI
-  std::int32_t controlSignals = 0;     // 0 off, 1 external outputs
+  double clockFreq = 100.0;                      // synthesizer clock, MHz
+  std::int32_t ddsControl = 0;                   // 0 microcontroller, 1 external inputs
+  std::int32_t modulationControl = 0;            // 0 microcontroller, 1 external inputs
+  std::int32_t transferMethod = 0;               // 0 parallel, 1 SPI
+  std::int32_t controlSignals = 0;               // 0 off, 1 external outputs
   std::array<std::int32_t, 2> dacEnabled{0, 0};  // per channel, 0 or 1
 
   bool operator==(const TBoardSettings&) const = default;

@@ -49,7 +49,8 @@ std::uint16_t CalcKodAr(double percent) {
 
 std::uint16_t CalcKodO(double volts) {
   RequireFinite(volts);
-  const double code = std::clamp(std::round(volts / kDacFullScaleVolts * 32767.0), -32768.0, 32767.0);
+  const double code =
+      std::clamp(std::round(volts / kDacFullScaleVolts * 32767.0), -32768.0, 32767.0);
   return static_cast<std::uint16_t>(static_cast<std::int16_t>(code));
 }
 

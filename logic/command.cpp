@@ -8,11 +8,19 @@
 namespace riradevir {
 namespace {
 
-std::uint8_t High(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
-std::uint8_t Low(std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
-std::uint8_t LowByte(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t High(std::uint16_t v) {
+  return static_cast<std::uint8_t>(v >> 8);
+}
+std::uint8_t Low(std::uint16_t v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
+std::uint8_t LowByte(int v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
 
-TCommand Make(TBytes bytes) { return std::make_shared<TCommandImpl>(std::move(bytes)); }
+TCommand Make(TBytes bytes) {
+  return std::make_shared<TCommandImpl>(std::move(bytes));
+}
 
 }  // namespace
 
@@ -39,16 +47,30 @@ TCommand MakeSetDdsControlCommand(int value) {
   const auto checked = boost::numeric_cast<std::int16_t>(value);
   return Make({0x50, LowByte(checked)});
 }
-TCommand MakeGetDdsControlCommand() { return Make({0x51}); }
+TCommand MakeGetDdsControlCommand() {
+  return Make({0x51});
+}
 
-TCommand MakeSetModulationControlCommand(int value) { return Make({0x60, LowByte(value)}); }
-TCommand MakeGetModulationControlCommand() { return Make({0x61}); }
+TCommand MakeSetModulationControlCommand(int value) {
+  return Make({0x60, LowByte(value)});
+}
+TCommand MakeGetModulationControlCommand() {
+  return Make({0x61});
+}
 
-TCommand MakeSetTransferMethodCommand(int value) { return Make({0x70, LowByte(value)}); }
-TCommand MakeGetTransferMethodCommand() { return Make({0x71}); }
+TCommand MakeSetTransferMethodCommand(int value) {
+  return Make({0x70, LowByte(value)});
+}
+TCommand MakeGetTransferMethodCommand() {
+  return Make({0x71});
+}
 
-TCommand MakeSetControlSignalsCommand(int value) { return Make({0x80, LowByte(value)}); }
-TCommand MakeGetControlSignalsCommand() { return Make({0x81}); }
+TCommand MakeSetControlSignalsCommand(int value) {
+  return Make({0x80, LowByte(value)});
+}
+TCommand MakeGetControlSignalsCommand() {
+  return Make({0x81});
+}
 
 std::uint8_t ReplyToByte(const TBytes& reply) {
   // The emulated board answers two zero bytes to everything.

@@ -35,7 +35,9 @@ std::shared_ptr<TLayerIO> GetLayerIO() {
   return instance;
 }
 
-void ResetLayerIOForTests() { LayerInstance().reset(); }
+void ResetLayerIOForTests() {
+  LayerInstance().reset();
+}
 
 TLayerIO::~TLayerIO() {
   try {

@@ -22,8 +22,8 @@ struct TFirmwareImage;
 extern const char* const kEventLogFileName;
 constexpr std::uintmax_t kEventLogSizeLimit = 52'428'800;
 
-extern const char* const kClockErrorMessage;     // "Connection error: clock signal does not found"
-extern const char* const kNotConnectedMessage;   // "Устройство не подключено."
+extern const char* const kClockErrorMessage;    // "Connection error: clock signal does not found"
+extern const char* const kNotConnectedMessage;  // "Устройство не подключено."
 
 class TIOWrapper {
  public:
@@ -57,8 +57,8 @@ class TIOWrapper {
   void SetDacEnabled(int channel, int value);
 
   // Profiles.
-  void WriteSignalParams(int channel, int profile, double frequency, double phase,
-                         double amplitude, double offset);
+  void WriteSignalParams(int channel, int profile, double frequency, double phase, double amplitude,
+                         double offset);
   void SelectProfile(int channel, int profile);
   void SetProfileDuration(int profile, double duration);
   void RunModulation(int channel, bool start);

@@ -9,11 +9,11 @@
 namespace riradevir {
 
 struct TSignalProfile {
-  double frequency = 0.0;  // MHz
-  double phase = 0.0;      // degrees
-  double amplitude = 0.0;  // percent of full scale
-  double offset = 0.0;     // volts
-  std::int32_t number = 0; // profile number on the chip, 0..63
+  double frequency = 0.0;   // MHz
+  double phase = 0.0;       // degrees
+  double amplitude = 0.0;   // percent of full scale
+  double offset = 0.0;      // volts
+  std::int32_t number = 0;  // profile number on the chip, 0..63
 
   bool operator==(const TSignalProfile&) const = default;
 };
@@ -32,11 +32,11 @@ struct TModulationTask {
 struct TLfmTask {
   std::int32_t channel = 0;
   std::array<TSignalProfile, 4> profiles{};
-  double deviation1 = 0.0;  // MHz, stage 1
-  double deviation2 = 0.0;  // MHz, stage 3
+  double deviation1 = 0.0;                // MHz, stage 1
+  double deviation2 = 0.0;                // MHz, stage 3
   std::array<double, 4> stageDuration{};  // microseconds
-  double startFreq1 = 0.0;  // MHz, start of stage 1
-  double startFreq2 = 0.0;  // MHz, start of stage 3
+  double startFreq1 = 0.0;                // MHz, start of stage 1
+  double startFreq2 = 0.0;                // MHz, start of stage 3
   std::int32_t autoRepeat = 0;
   std::int32_t paBypass = 0;
   std::int32_t phaseReset1 = 0;

@@ -20,12 +20,12 @@ TEST(Codes, FrequencyCodeIsTheFractionOfTheClockIn48Bits) {
   };
   const Case cases[] = {
       {0.0, 100.0, 0},
-      {50.0, 100.0, 0x800000000000},     // half the clock
+      {50.0, 100.0, 0x800000000000},  // half the clock
       {25.0, 100.0, 0x400000000000},
-      {10.0, 100.0, 28147497671066},     // 2^48 / 10, rounded to nearest
-      {-25.0, 100.0, -0x400000000000},   // negative: two's complement in the registers
-      {100.0, 100.0, 0x1000000000000},   // the clock itself needs bit 48
-      {1e-12, 100.0, 3},                 // 2.81 rounds to 3
+      {10.0, 100.0, 28147497671066},    // 2^48 / 10, rounded to nearest
+      {-25.0, 100.0, -0x400000000000},  // negative: two's complement in the registers
+      {100.0, 100.0, 0x1000000000000},  // the clock itself needs bit 48
+      {1e-12, 100.0, 3},                // 2.81 rounds to 3
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CalcKodF(c.f, c.clock), c.code) << c.f << " MHz at " << c.clock;
@@ -33,9 +33,9 @@ TEST(Codes, FrequencyCodeIsTheFractionOfTheClockIn48Bits) {
 }
 
 TEST(Codes, DurationCodeCountsQuartersOfClockPeriods) {
-  EXPECT_EQ(CalcKodT(1.0, 100.0), 25);      // 100 periods in 1 us, one step per four
+  EXPECT_EQ(CalcKodT(1.0, 100.0), 25);  // 100 periods in 1 us, one step per four
   EXPECT_EQ(CalcKodT(10.0, 100.0), 250);
-  EXPECT_EQ(CalcKodT(0.03, 100.0), 1);      // 0.75 rounds to 1
+  EXPECT_EQ(CalcKodT(0.03, 100.0), 1);  // 0.75 rounds to 1
   EXPECT_EQ(CalcKodT(0.0, 100.0), 0);
 }
 
@@ -44,9 +44,9 @@ TEST(Codes, PhaseWrapsAroundTheCircle) {
     double degrees;
     std::uint16_t code;
   };
-  const Case cases[] = {{0, 0},        {90, 16384},   {180, 32768}, {270, 49152},
-                        {360, 0},      {-90, 49152},  {450, 16384}, {359.999, 0},
-                        {0.0027, 0},   {0.0028, 1},   {-720.0, 0},  {720.5, 91}};
+  const Case cases[] = {{0, 0},      {90, 16384},  {180, 32768}, {270, 49152},
+                        {360, 0},    {-90, 49152}, {450, 16384}, {359.999, 0},
+                        {0.0027, 0}, {0.0028, 1},  {-720.0, 0},  {720.5, 91}};
   for (const auto& c : cases) EXPECT_EQ(CalcKodPhi(c.degrees), c.code) << c.degrees;
 }
 
@@ -67,11 +67,10 @@ TEST(Codes, AmplitudeAndOffsetAreClampedNeverWrapped) {
 
 TEST(Codes, ValuesWithoutACodeAreRefused) {
   const std::function<void()> calls[] = {
-      [] { CalcKodF(kNaN, 100.0); },  [] { CalcKodF(10.0, 0.0); },  // a clock of 0
-      [] { CalcKodF(kInf, 100.0); },  [] { CalcKodF(1e300, 100.0); },
-      [] { CalcKodT(kNaN, 100.0); },  [] { CalcKodT(1.0, kInf); },
-      [] { CalcKodPhi(kNaN); },       [] { CalcKodPhi(-kInf); },
-      [] { CalcKodAr(kNaN); },        [] { CalcKodO(kInf); },
+      [] { CalcKodF(kNaN, 100.0); }, [] { CalcKodF(10.0, 0.0); },  // a clock of 0
+      [] { CalcKodF(kInf, 100.0); }, [] { CalcKodF(1e300, 100.0); }, [] { CalcKodT(kNaN, 100.0); },
+      [] { CalcKodT(1.0, kInf); },   [] { CalcKodPhi(kNaN); },       [] { CalcKodPhi(-kInf); },
+      [] { CalcKodAr(kNaN); },       [] { CalcKodO(kInf); },
   };
   for (const auto& call : calls) {
     try {

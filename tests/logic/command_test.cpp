@@ -1,10 +1,11 @@
+#include "logic/command.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/numeric/conversion/cast.hpp>
 #include <functional>
 #include <stdexcept>
 
-#include "logic/command.h"
 #include "logic/emulation_mode.h"
 
 namespace riradevir {
@@ -20,13 +21,17 @@ TEST(CommandBuilders, ProduceTheBoardsPackets) {
   const BuilderCase cases[] = {
       {"read register", [] { return MakeReadRegisterCommand(0x1234); }, {0x10, 0x12, 0x34}},
       {"read register 0x1001", [] { return MakeReadRegisterCommand(0x1001); }, {0x10, 0x10, 0x01}},
-      {"write register", [] { return MakeWriteRegisterCommand(0x1234, 0xABCD); },
+      {"write register",
+       [] { return MakeWriteRegisterCommand(0x1234, 0xABCD); },
        {0x20, 0x12, 0x34, 0xAB, 0xCD}},
-      {"write SEL_REG", [] { return MakeWriteRegisterCommand(0x0002, 0x01A2); },
+      {"write SEL_REG",
+       [] { return MakeWriteRegisterCommand(0x0002, 0x01A2); },
        {0x20, 0x00, 0x02, 0x01, 0xA2}},
-      {"long value", [] { return MakeLongValueCommand(1, 0x123456); },
+      {"long value",
+       [] { return MakeLongValueCommand(1, 0x123456); },
        {0x30, 0x01, 0x12, 0x34, 0x56}},
-      {"long value at its maximum", [] { return MakeLongValueCommand(63, 0xFFFFFF); },
+      {"long value at its maximum",
+       [] { return MakeLongValueCommand(63, 0xFFFFFF); },
        {0x30, 0x3F, 0xFF, 0xFF, 0xFF}},
       {"start channel 0", [] { return MakeRunCommand(0, true); }, {0x40}},
       {"stop channel 0", [] { return MakeRunCommand(0, false); }, {0x41}},
@@ -35,7 +40,8 @@ TEST(CommandBuilders, ProduceTheBoardsPackets) {
       {"set DDS control", [] { return MakeSetDdsControlCommand(0x0105); }, {0x50, 0x05}},
       {"set DDS control, negative", [] { return MakeSetDdsControlCommand(-1); }, {0x50, 0xFF}},
       {"get DDS control", [] { return MakeGetDdsControlCommand(); }, {0x51}},
-      {"set modulation control", [] { return MakeSetModulationControlCommand(0x1FF); },
+      {"set modulation control",
+       [] { return MakeSetModulationControlCommand(0x1FF); },
        {0x60, 0xFF}},
       {"get modulation control", [] { return MakeGetModulationControlCommand(); }, {0x61}},
       {"set transfer method", [] { return MakeSetTransferMethodCommand(2); }, {0x70, 0x02}},
@@ -107,8 +113,8 @@ TEST_F(ReplyChecks, CheckTheReplyLength) {
   };
   for (const auto& c : cases) {
     SetEmulationMode(c.emulation);
-    SCOPED_TRACE(testing::Message() << "reply of " << c.reply.size() << " bytes, emulation "
-                                    << c.emulation);
+    SCOPED_TRACE(testing::Message()
+                 << "reply of " << c.reply.size() << " bytes, emulation " << c.emulation);
     if (c.word >= 0) {
       EXPECT_EQ(ReplyToWord(c.reply), c.word);
     } else {

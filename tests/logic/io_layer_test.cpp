@@ -41,16 +41,17 @@ class LayerIOTest : public ::testing::Test {
     SetEmulationMode(false);
   }
 
-  std::shared_ptr<TRecordingUsbDevice> usb = std::make_shared<TRecordingUsbDevice>(
-      std::vector<TFakeUsbDevice>{{"SN0001", "Плата 1"},
-                                  {"SN0002~", "Плата 2 (загрузчик)"},
-                                  {"", "Плата 3"}});
+  std::shared_ptr<TRecordingUsbDevice> usb =
+      std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{
+          {"SN0001", "Плата 1"}, {"SN0002~", "Плата 2 (загрузчик)"}, {"", "Плата 3"}});
   TScopedUsbBackend selected{usb};
   testing::TTempLog log;
   std::shared_ptr<TLayerIO> layer;
 };
 
-TEST_F(LayerIOTest, AccessorKeepsOneInstance) { EXPECT_EQ(GetLayerIO(), layer); }
+TEST_F(LayerIOTest, AccessorKeepsOneInstance) {
+  EXPECT_EQ(GetLayerIO(), layer);
+}
 
 TEST_F(LayerIOTest, ListsEachKindWithItsEnumerationNumbers) {
   EXPECT_THAT(layer->List(kNormalMode), ElementsAre("Плата 1", "Плата 3"));
@@ -109,8 +110,8 @@ TEST_F(LayerIOTest, InformationQueryKeepsTheRecordWhenTheReplyIsLateOrMissing) {
     std::chrono::milliseconds delay;
     std::optional<std::size_t> limit;
   };
-  for (const Case& c : {Case{"late", 180ms, std::nullopt}, Case{"short", 0ms, 8},
-                        Case{"missing", 0ms, 0}}) {
+  for (const Case& c :
+       {Case{"late", 180ms, std::nullopt}, Case{"short", 0ms, 8}, Case{"missing", 0ms, 0}}) {
     SCOPED_TRACE(c.name);
     ResetLayerIOForTests();
     auto fresh = GetLayerIO();

@@ -1,0 +1,119 @@
+#include "logic/io_wrapper.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "logic/bit_utils.h"
+#include "logic/chip_ids.h"
+#include "logic/command.h"
+#include "logic/emulation_mode.h"
+#include "logic/io_layer.h"
+#include "logic/io_wrapper_log.h"
+#include "logic/register.h"
+#include "logic/registers_set.h"
+
+namespace riradevir {
+
+const char* const kEventLogFileName = "Events.log";
+const char* const kClockErrorMessage = "Connection error: clock signal does not found";
+const char* const kNotConnectedMessage = "Устройство не подключено.";
+
+namespace {
+
+constexpr std::uint32_t kLinkTimeoutMs = 500;
+
+std::shared_ptr<TIOWrapper>& WrapperInstance() {
+  static std::shared_ptr<TIOWrapper> instance;
+  return instance;
+}
+
+// A log that has grown past the limit is started afresh.
+void TrimEventLog() {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(kEventLogFileName, error);
+  if (!error && size > kEventLogSizeLimit) std::filesystem::remove(kEventLogFileName, error);
+}
+
+}  // namespace
+
+std::shared_ptr<TIOWrapper> GetIOWrapper() {
+  auto& instance = WrapperInstance();
+  if (!instance) instance = std::make_shared<TIOWrapper>();
+  return instance;
+}
+
+void ResetIOWrapperForTests() {
+  WrapperInstance().reset();
+}
+
+TIOWrapper::TIOWrapper() : layer_(GetLayerIO()), registers_(GetRegistersSet()) {
+  TrimEventLog();
+  InitEventLog("RiraDevir", std::string("dest=file://") + kEventLogFileName);
+  settings_ = TBoardSettings{};
+}
+
+void TIOWrapper::Connect(int deviceNumber, int mode) {
+  LogAndRethrow([&] {
+    layer_->SetTimeouts(kLinkTimeoutMs);
+    layer_->Open(static_cast<std::uint32_t>(deviceNumber), mode);
+    if (EmulationMode() || layer_->GetMode() != kNormalMode) return;
+    if (!CheckClockGenerator()) {
+      LOG_ERROR("Нету генератора");
+      throw std::logic_error(kClockErrorMessage);
+    }
+    ApplySettings(TBoardSettings(settings_));
+  });
+}
+
+void TIOWrapper::Disconnect() {
+  LogAndRethrow([&] { layer_->Close(); });
+}
+
+bool TIOWrapper::IsConnected() const {
+  return layer_->IsOpen();
+}
+
+std::vector<std::string> TIOWrapper::GetDeviceList(int kind) {
+  try {
+    return layer_->List(kind);
+  } catch (const std::exception& e) {
+    // No board attached is an empty list, not a failure.
+    if (std::string_view(e.what()) == "Device not found") {
+      LOG_WARN(e.what());
+      return {};
+    }
+    LOG_ERROR(e.what());
+    throw;
+  }
+}
+
+void TIOWrapper::RequireConnected() const {
+  if (!layer_->IsOpen()) throw std::logic_error(kNotConnectedMessage);
+}
+
+bool TIOWrapper::CheckClockGenerator() {
+  LOG_INFO("Проверяем наличие тактового генератора");
+  if (EmulationMode()) return true;
+  // The chip takes a register write only while its clock runs.
+  const auto selReg = Register(reg::SEL_REG, kCommonChannel, kNoProfile);
+  const std::uint16_t before = selReg->Read(false);
+  selReg->Write(static_cast<std::uint16_t>(before + 1));
+  if (selReg->Read(false) == before) return false;
+  selReg->Write(before);
+  return true;
+}
+
+std::shared_ptr<TRegisterImpl> TIOWrapper::Register(int id, int channel, int profile) const {
+  return registers_->Get(id, channel, profile);
+}
+
+void TIOWrapper::WriteField(int id, int channel, int field, std::uint32_t value) {
+  Register(id, channel, kNoProfile)->GetField(field)->Write(BitsFromUnsigned(value));
+}
+
+std::uint8_t TIOWrapper::Exchange(const std::shared_ptr<TCommandImpl>& command) {
+  layer_->Write(command);
+  return ReplyToByte(layer_->Read());
+}
+
+}  // namespace riradevir
