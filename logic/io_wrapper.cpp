@@ -74,8 +74,14 @@ bool TIOWrapper::IsConnected() const {
 }
 
 std::vector<std::string> TIOWrapper::GetDeviceList(int kind) {
+  std::vector<std::string> names;
+  for (auto& entry : GetDeviceEntries(kind)) names.push_back(std::move(entry.name));
+  return names;
+}
+
+std::vector<TDeviceEntry> TIOWrapper::GetDeviceEntries(int kind) {
   try {
-    return layer_->List(kind);
+    return layer_->ListDevices(kind);
   } catch (const std::exception& e) {
     // No board attached is an empty list, not a failure.
     if (std::string_view(e.what()) == "Device not found") {

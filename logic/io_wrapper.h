@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "logic/board_settings.h"
+#include "logic/io_layer.h"
 #include "logic/mode_tasks.h"
 
 namespace riradevir {
 
-class TLayerIO;
 class TRegistersSet;
 class TRegisterImpl;
 class TCommandImpl;
@@ -36,6 +36,8 @@ class TIOWrapper {
   void Disconnect();
   bool IsConnected() const;
   std::vector<std::string> GetDeviceList(int kind);
+  // The same boards with their enumeration numbers, which is what Connect takes.
+  std::vector<TDeviceEntry> GetDeviceEntries(int kind);
   void RequireConnected() const;
   bool CheckClockGenerator();
   void UpdateFirmware(const TFirmwareImage& image);
