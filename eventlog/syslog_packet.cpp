@@ -9,7 +9,10 @@ std::string MakeSyslogPacket(int facilityCode, int severity, std::string_view re
     throw std::logic_error("facility value is incorrect");
   }
   if (severity < 0 || severity > 7) throw std::logic_error("severity value is incorrect");
-  std::string packet = "<" + std::to_string(facilityCode + severity) + ">";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "<" + text + ">".
+  std::string packet(1, '<');
+  packet += std::to_string(facilityCode + severity);
+  packet += '>';
   packet += record;
   if (packet.size() > kSyslogPacketLimit) {
     std::size_t size = kSyslogPacketLimit;
