@@ -1,5 +1,6 @@
 #include "eventlog/code_page.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -42,14 +43,21 @@ TCp1251Encoder::~TCp1251Encoder() {
 }
 
 std::string TCp1251Encoder::Encode(std::string_view utf8) {
+  // ASCII is the same in both: most of a record (time, process, position, packet dumps)
+  // is copied as it is, and only the rest goes through iconv.
+  std::size_t ascii = 0;
+  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+  if (ascii == utf8.size()) return std::string(utf8);
+
   iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state per record
   std::string out;
   // One Windows-1251 byte per character: never more bytes than the input.
   out.resize(utf8.size());
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
+  std::copy(utf8.data(), utf8.data() + ascii, out.data());
+  char* in = const_cast<char*>(utf8.data()) + ascii;
+  std::size_t inLeft = utf8.size() - ascii;
+  char* outPtr = out.data() + ascii;
+  std::size_t outLeft = out.size() - ascii;
   while (inLeft > 0) {
     if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) break;  // cannot happen with one byte out per character in
