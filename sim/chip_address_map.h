@@ -36,6 +36,7 @@ namespace chip {
 constexpr std::uint16_t kSwrst = 0x0000;
 constexpr std::uint16_t kDevid = 0x0001;
 constexpr std::uint16_t kSelReg = 0x0002;
+constexpr std::uint16_t kCtr = 0x0003;
 constexpr std::uint16_t kSync = 0x0004;
 constexpr std::uint16_t kClr = 0x0005;
 constexpr std::uint16_t kLink = 0x0006;

@@ -22,7 +22,7 @@ struct TFaults {
   // Changes every reply's length: -1 drops its last byte, +1 appends one stray byte.
   int replyLengthChange = 0;
   // The board drops off the bus after this many more reads and writes; the next one fails.
-  std::optional<std::uint32_t> vanishAfterTransfers;
+  std::optional<std::uint32_t> vanishAfterTransfers{};
 };
 
 }  // namespace riradevir::sim
