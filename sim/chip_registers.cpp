@@ -6,6 +6,8 @@ namespace riradevir::sim {
 namespace {
 
 constexpr std::uint16_t kProfileFieldMask = 0x3F;
+// Every register lies below the third channel's base.
+constexpr std::size_t kAddressSpan = chip::ChannelBase(kChannelCount);
 
 // CLR strobe bits.
 constexpr std::uint16_t kLsStart[kChannelCount] = {1u << 4, 1u << 5};
@@ -13,11 +15,15 @@ constexpr std::uint16_t kLsStop[kChannelCount] = {1u << 6, 1u << 7};
 
 }  // namespace
 
-TChipRegisters::TChipRegisters(std::uint16_t deviceId) : deviceId_(deviceId), held_(0x10000) {}
+TChipRegisters::TChipRegisters(std::uint16_t deviceId) : deviceId_(deviceId), held_(kAddressSpan) {}
 
 void TChipRegisters::Reset() {
   std::ranges::fill(held_, 0);
   chirpRunning_.fill(false);
+}
+
+std::uint16_t TChipRegisters::Held(std::uint16_t address) const {
+  return address < held_.size() ? held_[address] : 0;
 }
 
 void TChipRegisters::SetSelPins(int channel, int profile) {
@@ -34,7 +40,7 @@ int TChipRegisters::ActiveProfile(int channel) const {
 
 std::uint16_t TChipRegisters::ProfileRegister(int channel, int profile,
                                               std::uint16_t offset) const {
-  return held_[chip::ProfileAddress(channel, profile, offset)];
+  return Held(chip::ProfileAddress(channel, profile, offset));
 }
 
 std::uint16_t TChipRegisters::Read(std::uint16_t address) const {

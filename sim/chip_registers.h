@@ -41,7 +41,7 @@ class TChipRegisters {
   bool ChirpRunning(int channel) const { return chirpRunning_.at(channel); }
 
   // What a register holds, whatever its access (write-only registers included).
-  std::uint16_t Held(std::uint16_t address) const { return held_[address]; }
+  std::uint16_t Held(std::uint16_t address) const;
   std::uint16_t ProfileRegister(int channel, int profile, std::uint16_t offset) const;
 
  private:
