@@ -21,7 +21,8 @@ struct TFaults {
   bool silent = false;  // takes packets, never answers
   // Changes every reply's length: -1 drops its last byte, +1 appends one stray byte.
   int replyLengthChange = 0;
-  // The board drops off the bus after this many more reads and writes; the next one fails.
+  // The board drops off the bus after this many more reads and writes; the next one fails
+  // with "Device io failed". Cleared once the board has left the bus.
   std::optional<std::uint32_t> vanishAfterTransfers{};
 };
 
