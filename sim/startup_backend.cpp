@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 
+#include "logic/usb_libusb_backend.h"
 #include "sim/composite_backend.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board_setting.h"
-
-namespace riradevir {
-std::shared_ptr<TUsbBackend> MakeLibusbBackend();
-}  // namespace riradevir
 
 namespace riradevir::sim {
 

@@ -161,13 +161,14 @@ UsbStatus TVirtualUsbBackend::SetTimeouts(std::uint32_t readMs, std::uint32_t wr
 UsbStatus TVirtualUsbBackend::QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
                                           std::uint8_t& queueStatus) {
   bytesWaiting = 0;
-  queueStatus = 0;
+  queueStatus = kUsbRxEmpty;
   std::lock_guard lock(mutex_);
   TVirtualBoard* board = nullptr;
   if (const UsbStatus status = Find(handle, board); status != kUsbSuccess) {
     return status;
   }
   bytesWaiting = board->BytesWaiting();
+  queueStatus = bytesWaiting > 0 ? kUsbRxReady : kUsbRxEmpty;
   return kUsbSuccess;
 }
 

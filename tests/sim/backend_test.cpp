@@ -123,6 +123,7 @@ TEST(VirtualBackend, ReadTakesWhatIsQueuedUpToTheWantedCount) {
   backend.Write(handle, twoReads, 3, count);
   ASSERT_EQ(backend.QueueStatus(handle, count, queueStatus), kUsbSuccess);
   EXPECT_EQ(count, 4u);
+  EXPECT_EQ(queueStatus, kUsbRxReady);
   ASSERT_EQ(backend.Read(handle, buffer, 3, count), kUsbSuccess);
   EXPECT_EQ(count, 3u);
   ASSERT_EQ(backend.Read(handle, buffer, 3, count), kUsbSuccess);
@@ -132,6 +133,7 @@ TEST(VirtualBackend, ReadTakesWhatIsQueuedUpToTheWantedCount) {
   ASSERT_EQ(backend.Flush(handle, true, true), kUsbSuccess);
   backend.QueueStatus(handle, count, queueStatus);
   EXPECT_EQ(count, 0u);
+  EXPECT_EQ(queueStatus, kUsbRxEmpty);
 }
 
 TEST(VirtualBackend, TimeoutsAreKept) {
