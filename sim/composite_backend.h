@@ -1,0 +1,50 @@
+#pragma once
+// Several USB backends seen as one: devices numbered through the parts in order (the real
+// boards first when the libusb backend is the first part), handles of its own so that the
+// parts' handles never clash.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "logic/usb_backend.h"
+
+namespace riradevir::sim {
+
+class TCompositeUsbBackend : public TUsbBackend {
+ public:
+  explicit TCompositeUsbBackend(std::vector<std::shared_ptr<TUsbBackend>> parts);
+
+  UsbStatus DeviceCount(std::uint32_t& count) override;
+  UsbStatus ProductString(std::uint32_t device, std::uint32_t option, std::string& text) override;
+  UsbStatus Open(std::uint32_t device, UsbHandle& handle) override;
+  UsbStatus Close(UsbHandle handle) override;
+  UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t wanted,
+                 std::uint32_t& got) override;
+  UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
+                  std::uint32_t& sent) override;
+  UsbStatus Flush(UsbHandle handle, bool transmit, bool receive) override;
+  UsbStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
+  UsbStatus QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
+                        std::uint8_t& queueStatus) override;
+
+ private:
+  struct TRoute {
+    TUsbBackend* part = nullptr;
+    UsbHandle inner = kInvalidUsbHandle;
+  };
+
+  // The part that holds device `device` and its number there.
+  TUsbBackend* Locate(std::uint32_t device, std::uint32_t& local);
+  bool Route(UsbHandle handle, TRoute& route);
+
+  std::vector<std::shared_ptr<TUsbBackend>> parts_;
+  std::mutex mutex_;
+  std::map<UsbHandle, TRoute> routes_;
+  UsbHandle nextHandle_ = 0x100;
+};
+
+}  // namespace riradevir::sim

@@ -1,0 +1,42 @@
+#include "sim/virtual_board_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace riradevir::sim {
+namespace {
+
+TEST(VirtualBoardSetting, ValuesThatAskForNoBoard) {
+  for (const std::string_view text : {"", "0", "off", "NO", " "}) {
+    EXPECT_FALSE(ParseVirtualBoardSetting(text).has_value()) << '"' << text << '"';
+  }
+}
+
+TEST(VirtualBoardSetting, WordsChooseTheBoard) {
+  const struct {
+    std::string_view text;
+    std::uint8_t deviceCode;
+    bool signatureValid;
+    bool clockPresent;
+  } cases[] = {
+      {"1", 0x84, true, true},
+      {"0x81", 0x81, true, true},
+      {"83", 0x83, true, true},
+      {"0X82, Boot", 0x82, false, true},
+      {"noclock", 0x84, true, false},
+      {"0x85,boot,,", 0x84, false, true},  // an unknown code leaves the default
+      {"yes please", 0x84, true, true},
+  };
+  for (const auto& c : cases) {
+    const auto config = ParseVirtualBoardSetting(c.text);
+    ASSERT_TRUE(config.has_value()) << c.text;
+    EXPECT_EQ(config->deviceCode, c.deviceCode) << c.text;
+    EXPECT_EQ(config->signatureValid, c.signatureValid) << c.text;
+    EXPECT_EQ(config->clockPresent, c.clockPresent) << c.text;
+    EXPECT_TRUE(config->clockFollowsRealTime) << "the program's board keeps real time";
+  }
+}
+
+}  // namespace
+}  // namespace riradevir::sim
