@@ -1,12 +1,19 @@
 #pragma once
-// The bootloader's side of the link: the reply wait shared by every bootloader packet.
+// The bootloader's side of the link: the reply wait shared by every bootloader packet,
+// the packet operations, the page CRC and the programming sequence.
+//
+// The packet operations never throw: they log what went wrong and return false, and the
+// programming sequence turns a false into a message for the user.
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "logic/usb_backend.h"
 
 namespace riradevir {
+
+struct TFirmwareImage;
 
 constexpr std::chrono::milliseconds kBootloaderReplyWait{100};
 
@@ -14,5 +21,24 @@ constexpr std::chrono::milliseconds kBootloaderReplyWait{100};
 // A failed queue call is logged and sets `failed`, but the wait goes on. Returns whether
 // the bytes arrived.
 bool WaitForReply(UsbHandle handle, std::uint32_t count, bool& failed);
+
+bool SetPage(UsbHandle handle, std::uint8_t page);
+bool ErasePage(UsbHandle handle, std::uint8_t page);
+// Erases the page and writes its 512 bytes from the image `data` in two halves. `crc`
+// receives the device's CRC of the written page and is left alone when it does not come.
+// A page beyond the end of `data` is a caller's bug: std::out_of_range.
+bool WritePage(UsbHandle handle, const std::vector<std::uint8_t>& data, std::uint8_t page,
+               std::uint16_t& crc);
+bool SetFlashKeys(UsbHandle handle, std::uint8_t key1, std::uint8_t key2);
+bool WriteSignature(UsbHandle handle);
+
+// CRC-16/KERMIT of the page's 512 bytes, as the bootloader computes it after a write.
+// A page beyond the end of `data` throws std::out_of_range.
+std::uint16_t PageCrc(const std::vector<std::uint8_t>& data, std::uint32_t page);
+
+// Writes the image through the bootloader of the board the layer has open (its handle
+// and its information record). Throws std::logic_error with the text for the user; in the
+// demonstration mode returns at once.
+void ProgramFirmware(const TFirmwareImage& image);
 
 }  // namespace riradevir

@@ -1,0 +1,64 @@
+// The programming sequence: unlock the flash, clear the signature page, write and check
+// every used page, sign the image, check the signature, lock the flash again.
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "logic/FirmwareInterface.h"
+#include "logic/FirmwareReader.h"
+#include "logic/bootloader_constants.h"
+#include "logic/emulation_mode.h"
+#include "logic/firmware_devices.h"
+#include "logic/io_layer.h"
+
+namespace riradevir {
+namespace {
+
+std::string UnknownDeviceMessage(std::uint8_t code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", code);
+  return std::string("Неизвестный код устройства: ") + text;
+}
+
+}  // namespace
+
+void ProgramFirmware(const TFirmwareImage& image) {
+  if (EmulationMode()) return;
+  if (image.data.size() < kFirmwareImageSize || image.pageUsed.size() < kFirmwarePageCount)
+    throw std::logic_error("Порченая прошивка.");
+
+  TLayerIO& layer = *GetLayerIO();
+  const UsbHandle handle = layer.GetHandle();
+  // The last page comes from the device, not from the image. An unknown device is refused
+  // before the keys unlock its flash; with no open device the key step fails without
+  // sending anything, and its message is the one the user can act on.
+  const std::uint8_t code = layer.GetDeviceInfo().deviceCode;
+  const TFirmwareDevice* device = FindFirmwareDevice(code);
+  if (device == nullptr && handle != kInvalidUsbHandle)
+    throw std::logic_error(UnknownDeviceMessage(code));
+  if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2))
+    throw std::logic_error("Ошибка установки кодов флеш-ключей.");
+  if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));
+
+  const auto lastPage = static_cast<std::uint8_t>(device->lastPage);
+  if (!ErasePage(handle, lastPage))
+    throw std::logic_error("Ошибка удаления страницы проверки сигнатуры");
+
+  for (std::uint32_t page = kFirstApplicationPage; page <= lastPage; ++page) {
+    if (image.pageUsed[page] == 0) continue;
+    std::uint16_t crc = 0;
+    if (!WritePage(handle, image.data, static_cast<std::uint8_t>(page), crc))
+      throw std::logic_error("Ошибка записи странцы " + std::to_string(page));
+    if (PageCrc(image.data, page) != crc)
+      throw std::logic_error("Неправильная контрольная сумма у страницы " + std::to_string(page));
+  }
+
+  if (!WriteSignature(handle)) throw std::logic_error("Ошибка записи проверочной подписи.");
+  layer.GetBootloaderInfo(layer.GetDeviceInfo());
+  if (layer.GetDeviceInfo().signature != kValidationSignature)
+    throw std::logic_error("Ошибка проверки подписи");
+  if (!SetFlashKeys(handle, 0x00, 0x00)) throw std::logic_error("Ошибка очистки кодов флеш-ключей");
+}
+
+}  // namespace riradevir
