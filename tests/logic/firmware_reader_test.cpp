@@ -7,6 +7,7 @@
 
 #include "logic/FirmwareReader.h"
 #include "logic/support/hex_text.h"
+#include "logic/support/log_capture.h"
 #include "logic/support/srec_files.h"
 
 namespace riradevir {
@@ -157,6 +158,18 @@ TEST(FirmwareReader, TextsThatLoad) {
     EXPECT_EQ(LoadError(image, c.text), "(loaded)") << c.name;
     EXPECT_EQ(image.data[0x2000], c.byteAt0x2000) << c.name;
   }
+}
+
+// The end record is what the parse reports, also when the image is refused afterwards.
+TEST(FirmwareReader, LogsTheEndOfAParse) {
+  testing_fw::TLogCapture log("FirmwareLoader");
+  TFirmwareImage image;
+  LoadError(image, InfoRecord(124, 0x84) + kEndRecord);
+  LoadError(image, DataRecord(0x1200, {0x01}) + kEndRecord);
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>(2, "Паршивка успешно распарсена")));
+  log.Clear();
+  LoadError(image, InfoRecord(124, 0x84));
+  EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(FirmwareReader, ErrorTextsLeaveThePreviousImage) {
