@@ -39,7 +39,7 @@ void ProgramFirmware(const TFirmwareImage& image) {
     throw std::logic_error(UnknownDeviceMessage(code));
   if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2))
     throw std::logic_error("Ошибка установки кодов флеш-ключей.");
-  if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));
+  if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));  // not reached
 
   const auto lastPage = static_cast<std::uint8_t>(device->lastPage);
   if (!ErasePage(handle, lastPage))
