@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "logic/bit_utils.h"
+#include "logic/FirmwareInterface.h"
+#include "logic/FirmwareReader.h"
 #include "logic/chip_ids.h"
 #include "logic/command.h"
 #include "logic/emulation_mode.h"
@@ -63,6 +65,10 @@ void TIOWrapper::Connect(int deviceNumber, int mode) {
     }
     ApplySettings(TBoardSettings(settings_));
   });
+}
+
+void TIOWrapper::UpdateFirmware(const TFirmwareImage& image) {
+  LogAndRethrow([&] { ProgramFirmware(image); });
 }
 
 void TIOWrapper::Disconnect() {

@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "eventlog/event_log.h"
+#include "logic/FirmwareReader.h"
 #include "logic/codes.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
@@ -215,6 +218,22 @@ TEST_F(ProgramFlow, ChirpRunsUntilStopped) {
   EXPECT_EQ(board->Chip().Held(0x2010), CalcKodT(10.0, 100.0));
   wrapper->StopLfm(1);
   EXPECT_FALSE(board->Chip().ChirpRunning(1));
+}
+
+TEST_F(ProgramFlow, FirmwareUpdateErrorsAreLoggedAndPassedOn) {
+  sim::TBoardConfig config;
+  config.signatureValid = false;
+  auto board = backend->AddBoard(config);
+  auto wrapper = GetIOWrapper();
+  wrapper->Connect(0, 2);
+  ResetLayerIOForTests();  // the link is gone: the update has no device to talk to
+  GetLayerIO();
+  TFirmwareImage image;
+  const std::string error = ErrorOf([&] { wrapper->UpdateFirmware(image); });
+  EXPECT_FALSE(error.empty());
+  std::ifstream log("Events.log", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("..\\logic\\io_wrapper. [ERROR] "), std::string::npos);
 }
 
 }  // namespace
