@@ -1,0 +1,116 @@
+// Configuration files on disk: saving replaces the old file only with a complete new one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "logic/config_file.h"
+
+namespace riradevir {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(const char* message, const fs::path& path, int error) {
+  throw std::logic_error(std::string(message) + "\n" + path.string() + ": " +
+                         std::generic_category().message(error));
+}
+
+// Closes the descriptor and removes the unfinished file unless the save got through.
+class TTempFile {
+ public:
+  explicit TTempFile(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      path_ = target;
+      path_.replace_filename("." + target.filename().string() + "." + std::to_string(getpid()) +
+                             "." + std::to_string(counter++) + ".tmp");
+      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) Fail(kConfigSaveMessage, target, errno);
+  }
+  ~TTempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!kept_) unlink(path_.c_str());
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  int Fd() const { return fd_; }
+  const fs::path& Path() const { return path_; }
+  // The descriptor is closed here so that a failing close still counts as a failed save.
+  int Close() {
+    const int result = close(fd_);
+    fd_ = -1;
+    return result;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  bool kept_ = false;
+};
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The rename itself must reach the disk before the save counts as done.
+void SyncDirectory(const fs::path& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+void SaveConfigurationFile(const fs::path& path, const TConfiguration& config) {
+  const std::vector<std::uint8_t> bytes = WriteConfiguration(config);
+  // A link stays a link: the file it points to is the one replaced.
+  fs::path target = path;
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    target = fs::weakly_canonical(path, ec);
+    if (ec) Fail(kConfigSaveMessage, path, ec.value());
+  }
+  if (target.filename().empty()) Fail(kConfigSaveMessage, path, EISDIR);
+
+  TTempFile temp(target);
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) fchmod(temp.Fd(), old.st_mode & 07777);
+  if (!WriteAll(temp.Fd(), bytes) || fsync(temp.Fd()) != 0 || temp.Close() != 0 ||
+      rename(temp.Path().c_str(), target.c_str()) != 0) {
+    Fail(kConfigSaveMessage, path, errno);
+  }
+  temp.Keep();
+  SyncDirectory(target.has_parent_path() ? target.parent_path() : fs::path("."));
+}
+
+void LoadConfigurationFile(const fs::path& path, const TConfigurationHandlers& handlers) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) Fail(kConfigOpenMessage, path, ec.value());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(kConfigOpenMessage, path, errno);
+  TArchiveReader reader(in, size);
+  ReadConfiguration(reader, handlers);
+}
+
+}  // namespace riradevir
