@@ -37,7 +37,9 @@ class TArchiveReader {
  public:
   // `size` is the number of bytes the stream holds from its current position.
   TArchiveReader(std::istream& in, std::uint64_t size);
+  // The bytes must outlive the reader.
   explicit TArchiveReader(std::span<const std::uint8_t> bytes);
+  explicit TArchiveReader(std::vector<std::uint8_t>&&) = delete;
 
   std::int32_t ReadInt32();
   double ReadDouble();
