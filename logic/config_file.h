@@ -88,9 +88,11 @@ void ReadConfiguration(std::span<const std::uint8_t> bytes, const TConfiguration
 TConfiguration ReadConfiguration(std::span<const std::uint8_t> bytes);
 
 // Writes the new file beside the old one and puts it in place only once it is complete, so a
-// failed save (kConfigSaveMessage) leaves the previous file as it was.
+// failed save leaves the previous file as it was. Its error is kConfigSaveMessage followed by a
+// line "<path>: <system reason>".
 void SaveConfigurationFile(const std::filesystem::path& path, const TConfiguration& config);
-// kConfigOpenMessage when the file cannot be opened; otherwise as ReadConfiguration.
+// kConfigOpenMessage and a line "<path>: <system reason>" when the file cannot be opened;
+// otherwise as ReadConfiguration.
 void LoadConfigurationFile(const std::filesystem::path& path,
                            const TConfigurationHandlers& handlers);
 
