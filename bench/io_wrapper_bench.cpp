@@ -54,7 +54,6 @@ void BM_StartLfm(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) task.profiles[i] = {10.0 + i, 0.0, 100.0, 0.0, (i + 1) % 4};
   for (auto _ : state) {
     link.Wrapper().StartLfm(task);
-    link.Link().ForgetNowAndThen();
   }
   ReportPerTransfer(state, 68);  // one USB write per register write
 }
@@ -71,7 +70,6 @@ void BM_ReadAllRegisters(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const auto& reg : registers) benchmark::DoNotOptimize(reg->Read(false));
-    link.Link().ForgetNowAndThen();
   }
   ReportPerTransfer(state, transfers);
 }

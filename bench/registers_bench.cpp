@@ -23,7 +23,6 @@ void BM_RegisterRead(benchmark::State& state) {
   const auto reg = GetRegistersSet()->Get(2, -1, -1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(reg->Read(false));
-    link.ForgetNowAndThen();
   }
 }
 BENCHMARK(BM_RegisterRead)->Unit(benchmark::kMicrosecond);
@@ -34,7 +33,6 @@ void BM_RegisterWrite(benchmark::State& state) {
   std::uint16_t value = 0;
   for (auto _ : state) {
     reg->Write(++value);
-    link.ForgetNowAndThen();
   }
 }
 BENCHMARK(BM_RegisterWrite)->Unit(benchmark::kMicrosecond);

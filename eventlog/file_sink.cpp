@@ -1,4 +1,7 @@
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 
 #include "eventlog/code_page.h"
@@ -7,22 +10,36 @@
 namespace riradevir {
 namespace {
 
+// Appends each record with one write(2): the record reaches the system at once (every
+// record is flushed) without a stream buffer copying it first.
 class TFileSink : public TLogSink {
  public:
   explicit TFileSink(const std::string& path)
-      : file_(path, std::ios::out | std::ios::app | std::ios::binary) {}
+      : fd_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)) {}
+  ~TFileSink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
 
   void Write(LogLevel, std::string_view line) override {
     std::lock_guard lock(mutex_);
+    if (fd_ < 0) return;  // a log that cannot be opened loses its records, never the program
     const std::string bytes = encoder_.Encode(line);
-    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file_.flush();
-    file_.clear();  // a failed write (disk full) must not silence the lines after it
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t written = ::write(fd_, data, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;  // disk full: this record is lost, the next ones still try
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
   }
 
  private:
   std::mutex mutex_;
-  std::ofstream file_;
+  int fd_;
   TCp1251Encoder encoder_;
 };
 

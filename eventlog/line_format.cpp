@@ -28,11 +28,18 @@ std::string CurrentThreadText() {
 }
 
 std::string CurrentTimeText() {
+  // The text changes once a second; records come much faster than that.
+  thread_local std::time_t shown = -1;
+  thread_local std::string text;
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16] = {};
-  std::strftime(text, sizeof text, "%H:%M:%S ", &local);
+  if (now != shown) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16] = {};
+    std::strftime(buffer, sizeof buffer, "%H:%M:%S ", &local);
+    text = buffer;
+    shown = now;
+  }
   return text;
 }
 
