@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "logic/config_file_text.h"
+#include "logic/text_encoding.h"
 
 namespace riradevir {
 namespace {

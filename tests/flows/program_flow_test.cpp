@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/error_of.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,15 +28,7 @@ using sim::TSwitch;
 using sim::TSwitchPosition;
 using ::testing::ElementsAre;
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing::ErrorOf;
 
 // Fresh process-wide objects in a temporary working folder, over a virtual backend.
 class ProgramFlow : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/error_of.h"
+
 #include <boost/numeric/conversion/cast.hpp>
 #include <functional>
 #include <stdexcept>
@@ -82,15 +84,7 @@ class ReplyChecks : public ::testing::Test {
   void TearDown() override { SetEmulationMode(false); }
 };
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using testing::ErrorOf;
 
 TEST_F(ReplyChecks, CheckTheReplyLength) {
   struct Case {

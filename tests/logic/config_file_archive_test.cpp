@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/config_file_text.h"
+#include "logic/text_encoding.h"
 
 namespace riradevir {
 namespace {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/error_of.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,14 +53,5 @@ class TBoardTest : public ::testing::Test {
 TUsbPacket WriteRegister(std::uint16_t address, std::uint16_t value);
 TUsbPacket ReadRegister(std::uint16_t address);
 
-template <typename F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace riradevir::testing

@@ -1,6 +1,6 @@
 #pragma once
-// Text forms met in configuration files: UTF-16LE strings and Windows-1251 single-byte strings,
-// both converted to and from the UTF-8 the program keeps its texts in.
+// Text forms met at the program's edges (configuration files, USB string descriptors):
+// UTF-16 and Windows-1251, converted to and from the UTF-8 the program keeps its texts in.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "logic/config_file_text.h"
+#include "logic/text_encoding.h"
 
 #include <iconv.h>
 
