@@ -107,7 +107,7 @@ TEST_F(ReplyChecks, CheckTheReplyLength) {
   };
   for (const auto& c : cases) {
     SetEmulationMode(c.emulation);
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << "reply of " << c.reply.size() << " bytes, emulation " << c.emulation);
     if (c.word >= 0) {
       EXPECT_EQ(ReplyToWord(c.reply), c.word);
