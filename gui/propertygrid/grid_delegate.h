@@ -1,0 +1,28 @@
+#pragma once
+// In-place editors of the value column: a line edit for text rows, a drop-down list for
+// choice rows. Whatever the editor holds goes back through the model's setData().
+
+#include <QStyledItemDelegate>
+
+namespace riradevir {
+
+class CPropertyGridModel;
+
+class CPropertyGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  CPropertyGridDelegate(CPropertyGridModel* model, QObject* parent);
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  CPropertyGridModel* model_;
+};
+
+}  // namespace riradevir
