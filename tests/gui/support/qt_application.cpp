@@ -1,5 +1,6 @@
 // One QApplication for every test of a GUI test program, on the offscreen platform unless
-// the environment names another.
+// the environment names another. It is deleted after the last test: a QApplication left to
+// the end of the process leaves font caches that the leak checker reports.
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,15 @@ class TQtApplication : public ::testing::Environment {
   void SetUp() override {
     if (QApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
+    // QApplication keeps a reference to argc.
+    static int argc = 1;
+    static char name[] = "gui_test";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
 
  private:
-  int argc_ = 1;
-  char name_[16] = "gui_test";
-  char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> app_;
 };
 
