@@ -1,0 +1,47 @@
+#pragma once
+// The base of the grid-based panes: an optional toolbar along the top and an optional
+// property grid filling the rest. Derived panes fill both through two hooks that run once,
+// when the pane is created.
+
+#include <QWidget>
+
+class QToolBar;
+
+namespace riradevir {
+
+class CBasicSinglePane : public QWidget {
+  Q_OBJECT
+
+ public:
+  CBasicSinglePane(bool withToolbar, bool withGrid);
+
+  // Builds the toolbar and the grid as children of `parent`; call once.
+  void Create(QWidget* parent);
+
+  // Makes every listed row read-only (or editable) and disables (enables) grid and toolbar.
+  virtual void LockPane(bool lock);
+
+  // A command forwarded by the frame or pressed on the pane's toolbar; false when the pane
+  // does not handle it.
+  virtual bool OnCommand(int id);
+
+  bool HasToolBar() const { return withToolbar_; }
+  bool HasGrid() const { return withGrid_; }
+  QToolBar* ToolBar() const { return toolbar_; }
+  QWidget* Grid() const { return grid_; }
+
+ protected:
+  virtual void FillGrid() {}
+  virtual void FillToolBar() {}
+
+  // A toolbar button with the command's icon and caption, routed to OnCommand.
+  void AddToolBarCommand(int id, const QString& caption);
+
+ private:
+  bool withToolbar_;
+  bool withGrid_;
+  QToolBar* toolbar_ = nullptr;
+  QWidget* grid_ = nullptr;
+};
+
+}  // namespace riradevir
