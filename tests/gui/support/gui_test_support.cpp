@@ -1,0 +1,92 @@
+#include "gui_test_support.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <random>
+
+#include "gui/modal_runner.h"
+#include "logic/emulation_mode.h"
+#include "logic/io_layer.h"
+#include "logic/io_wrapper.h"
+#include "logic/usb_fake.h"
+
+namespace riradevir::testing {
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "gui_test";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  new QApplication(argc, argv);
+}
+
+TTempFolder::TTempFolder() {
+  std::random_device random;
+  path_ = std::filesystem::temp_directory_path() /
+          ("riradevir-gui-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(path_);
+}
+
+TTempFolder::~TTempFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
+}
+
+TMessageRecorder::TMessageRecorder(QMessageBox::StandardButton answer) : answer_(answer) {
+  previous_ = SetMessagePresenter([this](const TMessage& message) {
+    messages_.push_back(message);
+    return answer_;
+  });
+}
+
+TMessageRecorder::~TMessageRecorder() {
+  SetMessagePresenter(std::move(previous_));
+}
+
+std::vector<QString> TMessageRecorder::Texts() const {
+  std::vector<QString> texts;
+  for (const auto& message : messages_) texts.push_back(message.text);
+  return texts;
+}
+
+TModalScript::TModalScript() {
+  SetModalRunner([this](QDialog& dialog) {
+    shown_.push_back(dialog.windowTitle());
+    if (steps_.empty()) return static_cast<int>(QDialog::Rejected);
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    return step(dialog);
+  });
+}
+
+TModalScript::~TModalScript() {
+  SetModalRunner(nullptr);
+}
+
+TGuiTest::TGuiTest() {
+  EnsureApplication();
+  previousDir_ = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  SetEmulationMode(false);
+  ResetIOWrapperForTests();
+  ResetLayerIOForTests();
+  // No test reaches a real board.
+  UseBackend(std::make_shared<TRecordingUsbDevice>());
+}
+
+TGuiTest::~TGuiTest() {
+  ResetIOWrapperForTests();
+  ResetLayerIOForTests();
+  SetEmulationMode(false);
+  if (backendSelected_) SetUsbBackend(previousBackend_);
+  std::filesystem::current_path(previousDir_);
+}
+
+void TGuiTest::UseBackend(std::shared_ptr<TUsbBackend> backend) {
+  auto previous = ExchangeUsbBackend(std::move(backend));
+  if (!backendSelected_) previousBackend_ = std::move(previous);
+  backendSelected_ = true;
+}
+
+}  // namespace riradevir::testing

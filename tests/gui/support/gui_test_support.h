@@ -1,0 +1,88 @@
+#pragma once
+// Shared by the interface tests: a QApplication made on first use, a temporary start
+// directory, fresh process-wide board objects, and recorders that answer message boxes and
+// modal dialogs instead of blocking.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QString>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gui/message_box.h"
+#include "logic/usb_backend.h"
+
+namespace riradevir::testing {
+
+// The one QApplication of the test program (offscreen in CTest).
+void EnsureApplication();
+
+// A temporary folder, removed with its content.
+class TTempFolder {
+ public:
+  TTempFolder();
+  ~TTempFolder();
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Every message box shown while it exists, answered with `answer`.
+class TMessageRecorder {
+ public:
+  explicit TMessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok);
+  ~TMessageRecorder();
+  const std::vector<TMessage>& Messages() const { return messages_; }
+  std::vector<QString> Texts() const;
+  void Clear() { messages_.clear(); }
+
+ private:
+  std::vector<TMessage> messages_;
+  QMessageBox::StandardButton answer_;
+  TMessagePresenter previous_;
+};
+
+// Modal dialogs are handed to the scripted steps in order; a dialog without a step left is
+// rejected. Each step returns the dialog's result.
+class TModalScript {
+ public:
+  using Step = std::function<int(QDialog&)>;
+  TModalScript();
+  ~TModalScript();
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  // Titles of every dialog run so far.
+  const std::vector<QString>& Shown() const { return shown_; }
+
+ private:
+  std::deque<Step> steps_;
+  std::vector<QString> shown_;
+};
+
+// A clean start: the current directory is a new temporary folder, the board wrapper and
+// the layer are made afresh over `backend`, the demonstration mode is off.
+class TGuiTest : public ::testing::Test {
+ protected:
+  TGuiTest();
+  ~TGuiTest() override;
+
+  // Selects the USB backend for the rest of the test.
+  void UseBackend(std::shared_ptr<TUsbBackend> backend);
+
+  TTempFolder folder;
+  TMessageRecorder messages;
+  TModalScript modals;
+
+ private:
+  std::filesystem::path previousDir_;
+  std::shared_ptr<TUsbBackend> previousBackend_;
+  bool backendSelected_ = false;
+};
+
+}  // namespace riradevir::testing
