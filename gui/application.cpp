@@ -10,6 +10,8 @@
 #include "gui/settings_file.h"
 #include "gui/window_probe.h"
 #include "logic/io_wrapper.h"
+#include "logic/usb_backend.h"
+#include "sim/startup_backend.h"
 
 namespace riradevir {
 
@@ -25,6 +27,8 @@ TLaunchOptions ParseLaunchOptions(const QStringList& arguments) {
 }
 
 int RunApplication(int argc, char** argv) {
+  // Real boards, and a virtual one when RIRADEVIR_VIRTUAL_BOARD asks for it.
+  SetUsbBackend(sim::MakeStartupUsbBackend());
   GetIOWrapper();
   QApplication application(argc, argv);
   application.setApplicationName("riradevir");
