@@ -126,7 +126,7 @@ void NameFrames(std::vector<TStackFrame>& frames) {
       std::string function, source;
       if (!std::getline(output, function) || !std::getline(output, source)) break;
       if (function != "??") frame->function = function;
-      if (source.rfind("??", 0) != 0) frame->source = source;
+      if (source.rfind("??", 0) != 0 && source.rfind(':', 0) != 0) frame->source = source;
     }
   }
 }
