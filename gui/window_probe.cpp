@@ -39,7 +39,8 @@ void WhenFirstPainted(QWidget& window, std::function<void()> action) {
 void ReportShownAndQuit() {
   std::puts("shown");
   std::fflush(stdout);
-  QCoreApplication::quit();
+  // exit, not quit: quit would close the windows and run their close handlers.
+  QCoreApplication::exit(0);
 }
 
 }  // namespace riradevir
