@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "gui/command_icons.h"
+#include "gui/propertygrid/property_grid.h"
 
 namespace riradevir {
 
@@ -24,21 +25,31 @@ void CBasicSinglePane::Create(QWidget* parent) {
     FillToolBar();
   }
   if (withGrid_) {
-    grid_ = new QWidget(this);
+    grid_ = new CPropertyGrid(this);
+    grid_->SetNotifyHandler(
+        [this](int code, CPropertyGridItem* item) { return OnGridNotify(code, item); });
     layout->addWidget(grid_, 1);
     FillGrid();
+    grid_->SetTabMovesSelection(true);
   } else {
     layout->addStretch(1);
   }
 }
 
 void CBasicSinglePane::LockPane(bool lock) {
-  if (grid_) grid_->setEnabled(!lock);
+  if (grid_) {
+    for (CPropertyGridItem* item : grid_->ListedItems()) item->SetReadOnly(lock);
+    grid_->setEnabled(!lock);
+  }
   if (toolbar_) toolbar_->setEnabled(!lock);
 }
 
 bool CBasicSinglePane::OnCommand(int) {
   return false;
+}
+
+int CBasicSinglePane::OnGridNotify(int, CPropertyGridItem*) {
+  return 0;
 }
 
 void CBasicSinglePane::AddToolBarCommand(int id, const QString& caption) {

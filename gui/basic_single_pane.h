@@ -9,6 +9,9 @@ class QToolBar;
 
 namespace riradevir {
 
+class CPropertyGrid;
+class CPropertyGridItem;
+
 class CBasicSinglePane : public QWidget {
   Q_OBJECT
 
@@ -28,11 +31,13 @@ class CBasicSinglePane : public QWidget {
   bool HasToolBar() const { return withToolbar_; }
   bool HasGrid() const { return withGrid_; }
   QToolBar* ToolBar() const { return toolbar_; }
-  QWidget* Grid() const { return grid_; }
+  CPropertyGrid* Grid() const { return grid_; }
 
  protected:
   virtual void FillGrid() {}
   virtual void FillToolBar() {}
+  // The grid's notifications (code 3 after an edit); the result is ignored.
+  virtual int OnGridNotify(int code, CPropertyGridItem* item);
 
   // A toolbar button with the command's icon and caption, routed to OnCommand.
   void AddToolBarCommand(int id, const QString& caption);
@@ -41,7 +46,7 @@ class CBasicSinglePane : public QWidget {
   bool withToolbar_;
   bool withGrid_;
   QToolBar* toolbar_ = nullptr;
-  QWidget* grid_ = nullptr;
+  CPropertyGrid* grid_ = nullptr;
 };
 
 }  // namespace riradevir

@@ -8,6 +8,7 @@
 
 #include "gui/command_icons.h"
 #include "gui/command_ids.h"
+#include "gui/propertygrid/property_grid.h"
 
 namespace riradevir {
 
@@ -32,12 +33,14 @@ void CModesPane::Create(QWidget* parent) {
   connect(stopAction_, &QAction::triggered, this, &CModesPane::Stop);
   layout->addWidget(mainToolBar_);
 
-  grid_ = new QWidget(this);
+  grid_ = new CPropertyGrid(this);
+  grid_->SetTabMovesSelection(true);
   layout->addWidget(grid_, 1);
   SetIdleButtons();
 }
 
 void CModesPane::LockPane(bool lock) {
+  for (CPropertyGridItem* item : grid_->ListedItems()) item->SetReadOnly(lock);
   grid_->setEnabled(!lock);
   modeCombo_->setEnabled(!lock);
   mainToolBar_->setEnabled(!lock);

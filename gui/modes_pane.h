@@ -10,6 +10,8 @@ class QToolBar;
 
 namespace riradevir {
 
+class CPropertyGrid;
+
 class CModesPane : public QWidget {
   Q_OBJECT
 
@@ -19,7 +21,8 @@ class CModesPane : public QWidget {
   // Builds the toolbars and the grid as children of `parent`; call once.
   void Create(QWidget* parent);
 
-  // Rows read-only (or editable); grid, mode combo box and toolbars disabled (enabled).
+  // Rows of the grid read-only (or editable); grid, mode combo box and toolbars disabled
+  // (enabled).
   void LockPane(bool lock);
 
   // The frame's request before it disconnects: stop whatever the pane runs.
@@ -28,7 +31,7 @@ class CModesPane : public QWidget {
   int Channel() const { return channel_; }
   QComboBox* ModeCombo() const { return modeCombo_; }
   QToolBar* MainToolBar() const { return mainToolBar_; }
-  QWidget* Grid() const { return grid_; }
+  CPropertyGrid* Grid() const { return grid_; }
 
  private:
   void Stop();
@@ -39,7 +42,7 @@ class CModesPane : public QWidget {
   QComboBox* modeCombo_ = nullptr;
   QAction* startAction_ = nullptr;
   QAction* stopAction_ = nullptr;
-  QWidget* grid_ = nullptr;
+  CPropertyGrid* grid_ = nullptr;
 };
 
 }  // namespace riradevir

@@ -4,6 +4,7 @@
 
 #include "gui/command_ids.h"
 #include "gui/main_frame.h"
+#include "gui/propertygrid/property_grid.h"
 #include "logic/io_wrapper.h"
 #include "sim/virtual_backend.h"
 #include "support/gui_test_support.h"

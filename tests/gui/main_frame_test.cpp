@@ -12,6 +12,7 @@
 #include "gui/cicero_dlg.h"
 #include "gui/command_ids.h"
 #include "gui/device_select_dlg.h"
+#include "gui/propertygrid/property_grid.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "logic/usb_fake.h"

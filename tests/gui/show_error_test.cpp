@@ -23,7 +23,6 @@ TEST(ErrorBoxText, MapsTheTwoBoardMessagesAndKeepsEveryOther) {
 }
 
 TEST(ShowError, ShowsAModalErrorBoxOwnedByTheMainWindow) {
-  EnsureApplication();
   TMessageRecorder recorder;
   QWidget owner;
   SetErrorBoxOwner(&owner);

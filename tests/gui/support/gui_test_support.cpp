@@ -1,6 +1,5 @@
 #include "gui_test_support.h"
 
-#include <QApplication>
 #include <cstdlib>
 #include <random>
 
@@ -11,35 +10,6 @@
 #include "logic/usb_fake.h"
 
 namespace riradevir::testing {
-
-namespace {
-
-// The application goes after the last test: one left to the end of the process leaves font
-// caches that the leak checker reports.
-class TApplicationEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { Application().reset(); }
-
-  static std::unique_ptr<QApplication>& Application() {
-    static std::unique_ptr<QApplication> application;
-    return application;
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const kApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
-
-}  // namespace
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  // QApplication keeps a reference to argc.
-  static int argc = 1;
-  static char name[] = "gui_test";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TApplicationEnvironment::Application() = std::make_unique<QApplication>(argc, argv);
-}
 
 TTempFolder::TTempFolder() {
   std::random_device random;
@@ -85,7 +55,6 @@ TModalScript::~TModalScript() {
 }
 
 TGuiTest::TGuiTest() {
-  EnsureApplication();
   previousDir_ = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
   SetEmulationMode(false);

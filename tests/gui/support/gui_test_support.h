@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the interface tests: a QApplication made on first use, a temporary start
-// directory, fresh process-wide board objects, and recorders that answer message boxes and
-// modal dialogs instead of blocking.
+// Shared by the interface tests (the QApplication comes from qt_application.cpp): a
+// temporary start directory, fresh process-wide board objects, and recorders that answer message
+// boxes and modal dialogs instead of blocking.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,6 @@
 #include "logic/usb_backend.h"
 
 namespace riradevir::testing {
-
-// The one QApplication of the test program (offscreen in CTest).
-void EnsureApplication();
 
 // A temporary folder, removed with its content.
 class TTempFolder {

@@ -1,0 +1,89 @@
+// The pane base: optional toolbar and grid, the two fill hooks, notifications, locking.
+
+#include "gui/basic_single_pane.h"
+
+#include <QToolBar>
+
+#include "gui/propertygrid/property_grid.h"
+#include "support/gui_test_support.h"
+
+namespace riradevir::testing {
+namespace {
+
+class CTestPane : public CBasicSinglePane {
+ public:
+  using CBasicSinglePane::CBasicSinglePane;
+
+  int gridFills = 0;
+  int toolbarFills = 0;
+  bool toolbarExistedAtGridFill = false;
+  std::vector<std::pair<int, QString>> notifications;
+  CPropertyGridItem* shown = nullptr;
+  CPropertyGridItem* folded = nullptr;
+
+ protected:
+  void FillGrid() override {
+    ++gridFills;
+    toolbarExistedAtGridFill = ToolBar() != nullptr;
+    CPropertyGridCategory* open = Grid()->AddCategory("Открытая");
+    shown = open->AddChildItem(std::make_unique<CPropertyGridItem>("Видимая", "1"));
+    open->Expand();
+    CPropertyGridCategory* closed = Grid()->AddCategory("Свернутая");
+    folded = closed->AddChildItem(std::make_unique<CPropertyGridItem>("Скрытая", "2"));
+  }
+  void FillToolBar() override { ++toolbarFills; }
+  int OnGridNotify(int code, CPropertyGridItem* item) override {
+    notifications.emplace_back(code, item->Caption());
+    return 0;
+  }
+};
+
+TEST(BasicSinglePane, BuildsOnlyThePartsAskedForAndFillsEachOnce) {
+  const struct { bool toolbar, grid; } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toolbar * 10 + c.grid);
+    QWidget parent;
+    CTestPane pane(c.toolbar, c.grid);
+    pane.Create(&parent);
+    EXPECT_EQ(pane.ToolBar() != nullptr, c.toolbar);
+    EXPECT_EQ(pane.Grid() != nullptr, c.grid);
+    EXPECT_EQ(pane.toolbarFills, c.toolbar ? 1 : 0);
+    EXPECT_EQ(pane.gridFills, c.grid ? 1 : 0);
+    if (c.grid) {
+      EXPECT_EQ(pane.toolbarExistedAtGridFill, c.toolbar);
+    }
+    pane.LockPane(true);  // whatever parts exist
+  }
+}
+
+TEST(BasicSinglePane, EditsReachThePaneAsValueChangedNotifications) {
+  QWidget parent;
+  CTestPane pane(false, true);
+  pane.Create(&parent);
+  ASSERT_TRUE(pane.Grid()->TypeText(pane.shown, "5"));
+  EXPECT_EQ(pane.notifications,
+            (std::vector<std::pair<int, QString>>{{CPropertyGrid::kValueChangedCode, "Видимая"}}));
+}
+
+TEST(BasicSinglePane, LockMakesListedRowsReadOnlyAndDisablesGridAndToolbar) {
+  QWidget parent;
+  CTestPane pane(true, true);
+  pane.Create(&parent);
+
+  pane.LockPane(true);
+  EXPECT_TRUE(pane.shown->IsReadOnly());
+  EXPECT_FALSE(pane.folded->IsReadOnly());  // not listed while its category is folded
+  EXPECT_FALSE(pane.Grid()->isEnabled());
+  EXPECT_FALSE(pane.ToolBar()->isEnabled());
+  EXPECT_FALSE(pane.Grid()->TypeText(pane.shown, "7"));
+  EXPECT_TRUE(pane.notifications.empty());
+
+  pane.LockPane(false);
+  EXPECT_FALSE(pane.shown->IsReadOnly());
+  EXPECT_TRUE(pane.Grid()->isEnabled());
+  EXPECT_TRUE(pane.ToolBar()->isEnabled());
+  EXPECT_TRUE(pane.Grid()->TypeText(pane.shown, "7"));
+}
+
+}  // namespace
+}  // namespace riradevir::testing
