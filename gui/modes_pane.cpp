@@ -35,6 +35,8 @@ void CModesPane::Create(QWidget* parent) {
 
   grid_ = new CPropertyGrid(this);
   grid_->SetTabMovesSelection(true);
+  grid_->ShowDescription(false);
+  grid_->SetCaptionWidthRatio(0.6);
   layout->addWidget(grid_, 1);
   SetIdleButtons();
 }
