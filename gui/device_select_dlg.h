@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logic/io_layer.h"
+#include "logic/device_entry.h"
 
 class QComboBox;
 class QPushButton;

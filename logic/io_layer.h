@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logic/command.h"
+#include "logic/device_entry.h"
 #include "logic/usb_backend.h"
 
 namespace riradevir {
@@ -18,17 +19,6 @@ struct TBootloaderInfo {
   std::array<std::uint8_t, 6> reserved{};
   std::uint16_t signature = 0;
   std::uint8_t deviceCode = 0;
-};
-
-// Connection modes, also the kinds of List.
-constexpr int kNormalMode = 1;
-constexpr int kBootloaderMode = 2;
-
-// One listed board: the text shown to the user and its number in the enumeration,
-// which is what Open takes (the two differ when boards of both kinds are attached).
-struct TDeviceEntry {
-  std::string name;
-  std::uint32_t deviceNumber = 0;
 };
 
 class TLayerIO {

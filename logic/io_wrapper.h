@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "logic/board_settings.h"
-#include "logic/io_layer.h"
+#include "logic/device_entry.h"
 #include "logic/mode_tasks.h"
 
 namespace riradevir {
 
+class TLayerIO;
 class TRegistersSet;
 class TRegisterImpl;
 class TCommandImpl;
