@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "logic/support/temp_log.h"
+
 namespace riradevir::testing_fw {
 
-// A fresh folder, removed with everything in it at the end of the scope.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TTempDir = riradevir::testing::TTempDir;
 
 struct TBinaryPiece {
   std::uint32_t address = 0;
