@@ -1,7 +1,6 @@
 #include "gui_test_support.h"
 
 #include <cstdlib>
-#include <random>
 
 #include "gui/modal_runner.h"
 #include "logic/emulation_mode.h"
@@ -10,18 +9,6 @@
 #include "logic/usb_fake.h"
 
 namespace riradevir::testing {
-
-TTempFolder::TTempFolder() {
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() /
-          ("riradevir-gui-" + std::to_string(random()) + std::to_string(random()));
-  std::filesystem::create_directories(path_);
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(path_, error);
-}
 
 TMessageRecorder::TMessageRecorder(QMessageBox::StandardButton answer) : answer_(answer) {
   previous_ = SetMessagePresenter([this](const TMessage& message) {

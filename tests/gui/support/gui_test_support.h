@@ -13,23 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "gui/message_box.h"
 #include "logic/usb_backend.h"
 
 namespace riradevir::testing {
 
-// A temporary folder, removed with its content.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TTempFolder = TTempDir;
 
 // Every message box shown while it exists, answered with `answer`.
 class TMessageRecorder {

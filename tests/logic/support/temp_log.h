@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/temp_dir.h"
+
 namespace riradevir::testing {
 
 class TTempLog {
@@ -31,18 +33,5 @@ class TTempLog {
 
 // Windows-1251 bytes as UTF-8.
 std::string Cp1251ToUtf8(const std::string& bytes);
-
-// A temporary folder, removed with its content.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace riradevir::testing
