@@ -12,7 +12,7 @@
 #include "eventlog/event_log.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir::bench {
 

@@ -19,7 +19,7 @@
 #include "logic/FirmwareInterface.h"
 #include "logic/FirmwareReader.h"
 #include "logic/io_layer.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 #include "sim/virtual_backend.h"
 
 namespace riradevir {

@@ -7,7 +7,7 @@
 #include "gui/main_frame.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 #include "sim/virtual_backend.h"
 #include "support/gui_test_support.h"
 

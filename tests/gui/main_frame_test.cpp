@@ -15,7 +15,7 @@
 #include "gui/propertygrid/property_grid.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 #include "support/gui_test_support.h"
 
 namespace riradevir::testing {

@@ -11,7 +11,7 @@
 #include "logic/support/scripted_bootloader.h"
 #include "logic/support/srec_files.h"
 #include "logic/usb_device.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "logic/emulation_mode.h"
 #include "logic/support/temp_log.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

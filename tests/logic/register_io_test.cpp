@@ -18,7 +18,7 @@
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/register.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

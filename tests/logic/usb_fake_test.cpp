@@ -1,4 +1,4 @@
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 #include <gtest/gtest.h>
 

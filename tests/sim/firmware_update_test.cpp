@@ -13,7 +13,7 @@
 #include "logic/bootloader_constants.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 #include "sim/virtual_backend.h"
 
 namespace riradevir {

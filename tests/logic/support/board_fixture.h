@@ -15,7 +15,7 @@
 
 #include "logic/io_wrapper.h"
 #include "logic/support/temp_log.h"
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir::testing {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "logic/usb_fake.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir::testing_fw {
 
