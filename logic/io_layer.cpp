@@ -4,6 +4,7 @@
 
 #include "eventlog/event_log.h"
 #include "logic/emulation_mode.h"
+#include "logic/errors.h"
 #include "logic/hex_dump.h"
 #include "logic/usb_device.h"
 
@@ -105,7 +106,7 @@ void TLayerIO::Close() {
 }
 
 void TLayerIO::Write(const TCommand& command) {
-  if (!open_) throw std::logic_error("Invalid handle");
+  if (!open_) throw TUsbError(kUsbInvalidHandle);
   const TBytes bytes = command->GetBytes();
   if (!EmulationMode()) {
     if (mode_ != kNormalMode) throw std::logic_error("Write error");
@@ -117,7 +118,7 @@ void TLayerIO::Write(const TCommand& command) {
 }
 
 TBytes TLayerIO::Read() {
-  if (!open_) throw std::logic_error("Invalid handle");
+  if (!open_) throw TUsbError(kUsbInvalidHandle);
   TBytes reply(2, 0);
   if (!EmulationMode()) {
     if (mode_ != kNormalMode) throw std::logic_error("Write error");

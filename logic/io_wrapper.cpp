@@ -9,6 +9,7 @@
 #include "logic/chip_ids.h"
 #include "logic/command.h"
 #include "logic/emulation_mode.h"
+#include "logic/errors.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper_log.h"
 #include "logic/register.h"
@@ -17,8 +18,6 @@
 namespace riradevir {
 
 const char* const kEventLogFileName = "Events.log";
-const char* const kClockErrorMessage = "Connection error: clock signal does not found";
-const char* const kNotConnectedMessage = "Устройство не подключено.";
 
 namespace {
 
@@ -61,7 +60,7 @@ void TIOWrapper::Connect(int deviceNumber, int mode) {
     if (EmulationMode() || layer_->GetMode() != kNormalMode) return;
     if (!CheckClockGenerator()) {
       LOG_ERROR("Нету генератора");
-      throw std::logic_error(kClockErrorMessage);
+      throw TClockMissingError();
     }
     ApplySettings(TBoardSettings(settings_));
   });

@@ -9,6 +9,7 @@
 
 #include "logic/board_settings.h"
 #include "logic/device_entry.h"
+#include "logic/messages.h"
 #include "logic/mode_tasks.h"
 
 namespace riradevir {
@@ -23,8 +24,6 @@ struct TFirmwareImage;
 extern const char* const kEventLogFileName;
 constexpr std::uintmax_t kEventLogSizeLimit = 52'428'800;
 
-extern const char* const kClockErrorMessage;    // "Connection error: clock signal does not found"
-extern const char* const kNotConnectedMessage;  // "Устройство не подключено."
 
 class TIOWrapper {
  public:

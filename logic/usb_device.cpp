@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <stdexcept>
 #include <string>
+
+#include "logic/errors.h"
 
 namespace riradevir {
 
@@ -118,49 +119,8 @@ UsbStatus UsbQueueStatus(UsbHandle handle, std::uint32_t* bytesWaiting, std::uin
 }
 
 void CheckUsbStatus(UsbStatus status) {
-  const char* message = nullptr;
-  switch (status) {
-    case kUsbSuccess:
-    case kUsbIoPending:
-      return;
-    case kUsbInvalidHandle:
-      message = "Invalid handle";
-      break;
-    case kUsbReadError:
-      message = "Read error";
-      break;
-    case kUsbWriteError:
-      message = "Write error";
-      break;
-    case kUsbInvalidParameter:
-      message = "Invalid parameter";
-      break;
-    case kUsbInvalidRequestLength:
-      message = "Invalid request length";
-      break;
-    case kUsbDeviceIoFailed:
-      message = "Device io failed";
-      break;
-    case kUsbGlobalDataError:
-      message = "Global data error";
-      break;
-    case kUsbSystemError:
-      message = "System error";
-      break;
-    case kUsbReadTimeout:
-      message = "Read timeout";
-      break;
-    case kUsbWriteTimeout:
-      message = "Write timeout";
-      break;
-    case kUsbDeviceNotFound:
-      message = "Device not found";
-      break;
-    default:
-      message = "Unknown error";
-      break;
-  }
-  throw std::logic_error(message);
+  if (status == kUsbSuccess || status == kUsbIoPending) return;
+  throw TUsbError(status);
 }
 
 }  // namespace riradevir

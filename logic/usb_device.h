@@ -23,7 +23,8 @@ UsbStatus UsbSetTimeouts(std::uint32_t readMs, std::uint32_t writeMs);
 UsbStatus UsbQueueStatus(UsbHandle handle, std::uint32_t* bytesWaiting,
                          std::uint8_t* queueStatus);
 
-// Returns on success (0, 15); otherwise throws std::logic_error with the status text.
+// Returns on success (0, 15); otherwise throws TUsbError (logic/errors.h), whose text
+// is the status text.
 void CheckUsbStatus(UsbStatus status);
 
 }  // namespace riradevir

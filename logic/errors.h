@@ -1,0 +1,33 @@
+#pragma once
+// Error kinds that callers decide on. Each is a std::logic_error whose what() is the exact
+// text the user and the log see; the kind, not the text, selects any special handling.
+
+#include <stdexcept>
+
+#include "logic/usb_backend.h"
+
+namespace riradevir {
+
+// A USB device operation failed: carries the operation's status code.
+class TUsbError : public std::logic_error {
+ public:
+  explicit TUsbError(UsbStatus status);
+  UsbStatus Status() const noexcept { return status_; }
+
+ private:
+  UsbStatus status_;
+};
+
+// The text of a USB status ("Invalid handle", "Read timeout", ...).
+const char* UsbStatusText(UsbStatus status);
+
+// The synthesizer's clock did not answer the connection test.
+class TClockMissingError : public std::logic_error {
+ public:
+  TClockMissingError();
+};
+
+// True for an error that says the link is not open (status "Invalid handle").
+bool IsInvalidHandle(const std::exception& error);
+
+}  // namespace riradevir
