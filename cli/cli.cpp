@@ -37,7 +37,7 @@ struct TGlobalOptions {
 
 void AddGlobalOptions(CLI::App& app, TGlobalOptions& options) {
   app.add_option("--device", options.device, "The board's entry number, as `list` prints it")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, 9999));
   app.add_flag(
       "--virtual{1}", options.virtualBoard,
       "The virtual board instead of real ones; WORDS as RIRADEVIR_VIRTUAL_BOARD takes them "
@@ -117,7 +117,14 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
       streams.out << "riradevir-cli " << kRiradevirVersion << "\n";
       return kExitSuccess;
     }
-    if (options.log) ParseLogSetup(*options.log);
+    if (options.log) {
+      // Set up once here only to refuse a wrong set-up string before anything runs.
+      try {
+        InitEventLog("RiraDevir", *options.log);
+      } catch (const std::exception& e) {
+        throw TUsageError("--log: " + std::string(e.what()));
+      }
+    }
     planned = commands.Plan();
   } catch (const CLI::CallForHelp&) {
     streams.out << app.help();
