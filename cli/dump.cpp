@@ -99,15 +99,19 @@ void WriteDumpJson(std::ostream& out, const std::vector<TDumpRow>& rows) {
   out << "\n]\n";
 }
 
+TDumpValues ReadDumpText(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  std::istringstream stream(text);
+  if (first != std::string::npos && text[first] == '[') return ReadJsonDump(stream);
+  return ReadTableDump(stream);
+}
+
 TDumpValues ReadDumpFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::logic_error("Не удалось открыть файл: " + path.string());
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto first = text.find_first_not_of(" \t\r\n");
-  std::istringstream stream(text);
   try {
-    if (first != std::string::npos && text[first] == '[') return ReadJsonDump(stream);
-    return ReadTableDump(stream);
+    return ReadDumpText(text);
   } catch (const std::exception& e) {
     throw std::logic_error(path.string() + ": not a register dump (" + e.what() + ")");
   }

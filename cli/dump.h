@@ -33,6 +33,8 @@ using TDumpValues = std::map<TDumpKey, std::string>;
 // Reads a dump written by this program in either form. Throws std::logic_error with the file
 // and what is wrong in it.
 TDumpValues ReadDumpFile(const std::filesystem::path& path);
+// The same for the text of a dump; throws std::logic_error saying what is wrong.
+TDumpValues ReadDumpText(const std::string& text);
 // The rows whose value is not the one in `previous` (or that it does not list).
 std::vector<TDumpRow> ChangedRows(const std::vector<TDumpRow>& rows, const TDumpValues& previous);
 
