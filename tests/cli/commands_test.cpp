@@ -19,9 +19,9 @@
 namespace riradevir {
 namespace {
 
+using testing::CliTest;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using testing::CliTest;
 using testing::TCliResult;
 
 constexpr std::uint16_t kSelReg = 0x0002;
@@ -42,7 +42,8 @@ std::string ReadText(const std::filesystem::path& path) {
 class Commands : public CliTest {};
 
 TEST_F(Commands, BatchWritesAndReadsBackOnOneConnection) {
-  const TCliResult result = Run({"batch", "-"}, "write SEL_REG 0x1A2\n# the value back\nread SEL_REG\n");
+  const TCliResult result =
+      Run({"batch", "-"}, "write SEL_REG 0x1A2\n# the value back\nread SEL_REG\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "0x01A2\n");
   EXPECT_EQ(result.err, "");
@@ -58,7 +59,9 @@ TEST_F(Commands, RegistersByNameInAnyCaseOrById) {
   const Case cases[] = {
       {{"write", "sel_reg", "418"}, {"read", "2"}, "0x01A2\n"},
       {{"write", "2", "0x0F0F"}, {"read", "SEL_REG"}, "0x0F0F\n"},
-      {{"write", "LS_F1_MID", "0xBEEF", "--channel", "2"}, {"read", "ls_f1_mid", "--channel", "2"}, "0xBEEF\n"},
+      {{"write", "LS_F1_MID", "0xBEEF", "--channel", "2"},
+       {"read", "ls_f1_mid", "--channel", "2"},
+       "0xBEEF\n"},
       {{"write", "Mul", "0x1234", "--channel", "1", "--profile", "63"},
        {"read", "MUL", "--channel", "1", "--profile", "63"},
        "0x1234\n"},
@@ -92,8 +95,8 @@ TEST_F(Commands, EveryConnectionGivesTheBoardTheStoredSettings) {
 }
 
 TEST_F(Commands, HarmonicReachesTheProfileRegisters) {
-  const TCliResult result = Run({"harmonic", "--channel", "2", "--freq", "25 MHz", "--phase", "90 deg",
-                                 "--profile", "5"});
+  const TCliResult result = Run(
+      {"harmonic", "--channel", "2", "--freq", "25 MHz", "--phase", "90 deg", "--profile", "5"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(board->ActiveProfile(1), 5);
@@ -102,9 +105,17 @@ TEST_F(Commands, HarmonicReachesTheProfileRegisters) {
 }
 
 TEST_F(Commands, AmplitudeInPercentOrDecibels) {
-  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "50 %", "--profile", "1"}).status, 0);
-  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "-6.02059991327962 dB", "--profile", "2"}).status, 0);
-  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "6.02059991327962dB", "--profile", "3"}).status, 0);
+  ASSERT_EQ(
+      Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "50 %", "--profile", "1"}).status,
+      0);
+  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "-6.02059991327962 dB",
+                 "--profile", "2"})
+                .status,
+            0);
+  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "6.02059991327962dB",
+                 "--profile", "3"})
+                .status,
+            0);
   const auto half = board->Chip().ProfileRegister(0, 1, 5);
   EXPECT_NE(half, board->Chip().ProfileRegister(0, 0, 5));
   EXPECT_EQ(board->Chip().ProfileRegister(0, 2, 5), half);
@@ -112,8 +123,8 @@ TEST_F(Commands, AmplitudeInPercentOrDecibels) {
 }
 
 TEST_F(Commands, ModulationRunsUntilStopped) {
-  ASSERT_EQ(Run({"modulation", "--channel", "1", "--profile", "10 MHz,0 deg,100 %,300 us", "--profile",
-                 "20 MHz,,,600 us"})
+  ASSERT_EQ(Run({"modulation", "--channel", "1", "--profile", "10 MHz,0 deg,100 %,300 us",
+                 "--profile", "20 MHz,,,600 us"})
                 .status,
             0);
   EXPECT_TRUE(board->Firmware().ModulationRunning(0));
@@ -128,8 +139,8 @@ TEST_F(Commands, ModulationRunsUntilStopped) {
 }
 
 TEST_F(Commands, ChirpWithItsParametersRunsUntilStopped) {
-  const TCliResult result =
-      Run({"lfm", "--channel", "2", "--duration1", "10 us", "--duration3", "0.01 ms", "--deviation2", "1 MHz"});
+  const TCliResult result = Run({"lfm", "--channel", "2", "--duration1", "10 us", "--duration3",
+                                 "0.01 ms", "--deviation2", "1 MHz"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(board->Chip().ChirpRunning(1));
   EXPECT_FALSE(board->Chip().ChirpRunning(0));
@@ -235,8 +246,8 @@ TEST_F(Commands, BoardErrorsGiveTheUsersMessageAndStatusOne) {
 
 TEST_F(Commands, BatchStopsAtTheFirstFailingLine) {
   // The slide switch XS2 stands at MC, so external DDS control is refused.
-  const TCliResult result = Run({"batch", "-"},
-                                "read DEVID\n\nsettings set synthetik_control 1\nwrite SEL_REG 7\n");
+  const TCliResult result =
+      Run({"batch", "-"}, "read DEVID\n\nsettings set synthetik_control 1\nwrite SEL_REG 7\n");
   EXPECT_EQ(result.status, cli::kExitFailure);
   EXPECT_EQ(result.out, "0x0A51\n");
   EXPECT_THAT(result.err, StartsWith("line 3: Ошибка при установке метода управления ЦВС."));
@@ -303,7 +314,8 @@ TEST_F(Commands, DumpChangedSinceListsOnlyTheChangedRegisters) {
 }
 
 TEST_F(Commands, SettingsAreKeptAndGivenToTheBoardAtEveryConnection) {
-  TCliResult result = Run({"settings", "set", "transfer_method", "1", "clock_freq", "0.12 GHz", "adc2", "on"});
+  TCliResult result =
+      Run({"settings", "set", "transfer_method", "1", "clock_freq", "0.12 GHz", "adc2", "on"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_THAT(ReadText("locals.ini"), HasSubstr("GeneralOptions\\clock_freq=120\n"));
@@ -346,8 +358,8 @@ TEST_F(Commands, SaveConfigWritesTheBoardsSettingsAndNewChannels) {
   ASSERT_EQ(Run({"settings", "set", "adc1", "1"}).status, 0);
   ASSERT_EQ(Run({"save-config", "saved.ebs", "--comment", "стенд 3"}).status, 0);
   const std::string bytes = ReadText(Dir() / "saved.ebs");
-  const TConfiguration saved =
-      ReadConfiguration(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const TConfiguration saved = ReadConfiguration(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   EXPECT_EQ(saved.comment, "стенд 3");
   EXPECT_EQ(saved.options.dacEnabled[0], 1);
   EXPECT_EQ(saved.options.clockFreq, 100.0);

@@ -11,8 +11,8 @@
 namespace riradevir {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::CliTest;
+using ::testing::HasSubstr;
 using testing::TCliResult;
 using testing_fw::MakeHexFile;
 using testing_fw::PseudoRandomBytes;
@@ -63,7 +63,8 @@ TEST_F(Firmware, ProgressIsABarOnATerminal) {
   const TCliResult result = Run({"update-firmware", "fw.hex"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr("\r[" + std::string(40, '#') + "] 3/3 pages, signed\n"));
-  EXPECT_THAT(result.out, HasSubstr("\r[" + std::string(13, '#') + std::string(27, '.') + "] 1/3 pages"));
+  EXPECT_THAT(result.out,
+              HasSubstr("\r[" + std::string(13, '#') + std::string(27, '.') + "] 1/3 pages"));
 }
 
 TEST_F(Firmware, InfoDescribesTheBoardAndAnImage) {

@@ -2,10 +2,10 @@
 // streams each result goes to.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "common/temp_dir.h"
 #include "riradevir_version.h"
@@ -27,8 +27,8 @@ class Process : public ::testing::Test {
   TProcessResult Run(const std::string& arguments, const std::string& input = "") {
     const auto in = dir_.Path() / "in.txt";
     std::ofstream(in) << input;
-    const std::string command = "cd '" + dir_.Path().string() + "' && '" RIRADEVIR_CLI "' " + arguments +
-                                " <in.txt >out.txt 2>err.txt";
+    const std::string command = "cd '" + dir_.Path().string() + "' && '" RIRADEVIR_CLI "' " +
+                                arguments + " <in.txt >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
     TProcessResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

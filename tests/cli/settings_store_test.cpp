@@ -1,10 +1,11 @@
 // The board settings in ./locals.ini: read as the window's settings file writes them, and
 // replaced without disturbing anything else the file holds.
+#include "cli/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "cli/settings_store.h"
 #include "common/temp_dir.h"
 
 namespace riradevir::cli {
@@ -73,8 +74,10 @@ TEST_F(SettingsStore, StoringReplacesOnlyTheSettingsKeys) {
       "GeneralOptions\\adc2=false\n";
   const Case cases[] = {
       {"", "[PaneOptionsState]\n"},
-      {"[General]\nDockPane%20state=@ByteArray(xyz)\n", "[General]\nDockPane%20state=@ByteArray(xyz)\n\n[PaneOptionsState]\n"},
-      {"[PaneOptionsState]\nGeneralOptions\\transfer_method=0\nOther=1\n\n[Commandbar state]\nx=1\n",
+      {"[General]\nDockPane%20state=@ByteArray(xyz)\n",
+       "[General]\nDockPane%20state=@ByteArray(xyz)\n\n[PaneOptionsState]\n"},
+      {"[PaneOptionsState]\nGeneralOptions\\transfer_method=0\nOther=1\n\n[Commandbar "
+       "state]\nx=1\n",
        "[PaneOptionsState]\nGeneralOptions\\transfer_method=1\nOther=1\n"},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The task records a channel's data starts its modes with.
-#include <gtest/gtest.h>
-
 #include "logic/channel_tasks.h"
+
+#include <gtest/gtest.h>
 
 namespace riradevir {
 namespace {

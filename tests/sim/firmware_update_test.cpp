@@ -254,5 +254,31 @@ TEST_F(FirmwareUpdate, DemonstrationModeSendsNothing) {
   EXPECT_TRUE(board.Transfers().empty());
 }
 
+class FirmwareProgress : public FirmwareUpdate {};
+
+// The steps are reported as they finish; a handler that throws stops the sequence there, with
+// the flash keys still set as after any failure in the middle.
+TEST_F(FirmwareProgress, FollowsTheSequenceAndCanStopIt) {
+  TVirtualBoard& board = Board(0x83);
+  const TFirmwareImage image = MakeImage({9, 12}, 62, 0x83);
+  std::vector<std::string> steps;
+  ProgramFirmware(
+      image, [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done, std::uint32_t total) {
+        const char* names[] = {"erase", "write", "sign"};
+        steps.push_back(std::string(names[static_cast<int>(step)]) + " " + std::to_string(page) +
+                        " " + std::to_string(done) + "/" + std::to_string(total));
+      });
+  EXPECT_EQ(steps, (std::vector<std::string>{"erase 62 0/3", "write 9 1/3", "write 12 2/3",
+                                             "write 62 3/3", "sign 62 3/3"}));
+
+  board.ClearTransfers();
+  const auto stop = [](TFirmwareStep step, std::uint32_t, std::uint32_t done, std::uint32_t) {
+    if (step == TFirmwareStep::kWrite && done == 1) throw std::logic_error("stopped");
+  };
+  EXPECT_THROW(ProgramFirmware(image, stop), std::logic_error);
+  EXPECT_EQ(SelectedPages(board), (std::vector<std::uint32_t>{62, 9}));
+  EXPECT_TRUE(board.Bootloader().KeysSet());
+}
+
 }  // namespace
 }  // namespace riradevir

@@ -1,4 +1,6 @@
 // Typed quantities in the display units of the value rows, without a grid.
+#include "units/value_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "common/error_of.h"
 #include "units/dimension_errors.h"
-#include "units/value_entry.h"
 
 namespace dim_parsing {
 namespace {
@@ -46,7 +47,8 @@ TEST(ValueEntry, FrequencyInMegahertz) {
 }
 
 TEST(ValueEntry, PhaseTimeAndAmplitude) {
-  Check("phase", ParsePhaseDegrees, {{"90", 90}, {"90deg", 90}, {"-45 deg", -45}, {"1.57 rad", NAN}});
+  Check("phase", ParsePhaseDegrees,
+        {{"90", 90}, {"90deg", 90}, {"-45 deg", -45}, {"1.57 rad", NAN}});
   Check("time us", [](const std::string& t) { return ParseTimeInterval(t, -6); },
         {{"250", 250}, {"1 ms", 1000}, {"5us", 5}, {"300 ns", 0.3}, {"5 ks", NAN}});
   Check("amplitude", ParseAmplitudePercent,
