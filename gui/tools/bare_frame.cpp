@@ -7,8 +7,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 
-#include "gui/application.h"
-#include "gui/window_probe.h"
+#include "gui/frame/application.h"
+#include "gui/support/window_probe.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

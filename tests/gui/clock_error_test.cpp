@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "gui/command_ids.h"
-#include "gui/main_frame.h"
+#include "gui/commands/command_ids.h"
+#include "gui/frame/main_frame.h"
 #include "gui/propertygrid/property_grid.h"
 #include "logic/io_wrapper.h"
 #include "sim/virtual_backend.h"

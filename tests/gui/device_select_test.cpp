@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "gui/device_select_dlg.h"
-#include "gui/main_frame.h"
+#include "gui/dialogs/device_select_dlg.h"
+#include "gui/frame/main_frame.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "testing/usb_fake.h"

@@ -1,6 +1,6 @@
 // The frame's command rules and its connect, disconnect and firmware flows.
 
-#include "gui/main_frame.h"
+#include "gui/frame/main_frame.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,9 +9,9 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 
-#include "gui/cicero_dlg.h"
-#include "gui/command_ids.h"
-#include "gui/device_select_dlg.h"
+#include "gui/dialogs/cicero_dlg.h"
+#include "gui/commands/command_ids.h"
+#include "gui/dialogs/device_select_dlg.h"
 #include "gui/propertygrid/property_grid.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"

@@ -8,9 +8,9 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include "gui/command_ids.h"
-#include "gui/customize_dlg.h"
-#include "gui/main_frame.h"
+#include "gui/commands/command_ids.h"
+#include "gui/dialogs/customize_dlg.h"
+#include "gui/frame/main_frame.h"
 #include "logic/io_wrapper.h"
 #include "support/gui_test_support.h"
 

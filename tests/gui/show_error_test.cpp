@@ -1,6 +1,6 @@
 // The error box: its message mapping, caption, icon and owner.
 
-#include "gui/show_error.h"
+#include "gui/support/show_error.h"
 
 #include <QWidget>
 

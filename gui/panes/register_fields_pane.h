@@ -1,0 +1,21 @@
+#pragma once
+// The register fields pane: the bit fields of the control registers as separate rows.
+
+#include "gui/panes/basic_single_pane.h"
+
+namespace riradevir {
+
+class CRegisterFieldsPane : public CBasicSinglePane {
+  Q_OBJECT
+
+ public:
+  CRegisterFieldsPane();
+
+  // Reads every field from the board; errors pass to the caller.
+  void RefreshFields();
+
+ protected:
+  void FillToolBar() override;
+};
+
+}  // namespace riradevir

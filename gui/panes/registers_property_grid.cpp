@@ -1,0 +1,16 @@
+#include "gui/panes/registers_property_grid.h"
+
+#include "gui/commands/command_ids.h"
+
+namespace riradevir {
+
+CRegistersPropertyGrid::CRegistersPropertyGrid() : CBasicSinglePane(true, true) {}
+
+void CRegistersPropertyGrid::ReloadAfterConnect() {}
+
+void CRegistersPropertyGrid::FillToolBar() {
+  AddToolBarCommand(cmd::kUpdateAllRegisters, "Обновить все");
+  AddToolBarCommand(cmd::kUpdateRegister, "Обновить регистр");
+}
+
+}  // namespace riradevir
