@@ -1,10 +1,15 @@
 #include "gui/commands/command_icons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "gui/commands/command_ids.h"
 
@@ -12,16 +17,58 @@ namespace riradevir {
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kSize = 32;  // the drawings' own coordinate square
 
-QIcon Draw(const std::function<void(QPainter&)>& paint) {
-  QPixmap pixmap(kSize, kSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  paint(painter);
-  painter.end();
-  return QIcon(pixmap);
+// Draws the icon anew for every size and device pixel ratio asked for, so toolbar icons stay
+// sharp at 100 % and at 200 %.
+class TDrawnIconEngine : public QIconEngine {
+ public:
+  explicit TDrawnIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / double(kSize), rect.height() / double(kSize));
+    draw_(*painter);
+    painter->restore();
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+
+  // `size` is in device pixels, as QIcon asks for it.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter painter(&pixmap);
+      paint(&painter, QRect(QPoint(), size), mode, state);
+    }
+    pixmap.setDevicePixelRatio(scale);
+    if (mode == QIcon::Disabled && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QStyleOption option;
+      return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+    }
+    return pixmap;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  // Window managers pick from the listed sizes.
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+  }
+  QIconEngine* clone() const override { return new TDrawnIconEngine(draw_); }
+  QString key() const override { return "riradevir-drawn"; }
+
+ private:
+  std::function<void(QPainter&)> draw_;
+};
+
+QIcon Draw(std::function<void(QPainter&)> paint) {
+  return QIcon(new TDrawnIconEngine(std::move(paint)));
 }
 
 // A plug, with a green or red mark for connect and disconnect.

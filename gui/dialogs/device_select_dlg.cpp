@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "gui/support/show_error.h"
+#include "gui/support/run_guarded.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
 
-CDeviceSelectDlg::CDeviceSelectDlg(int mode, QWidget* parent) : QDialog(parent), mode(mode) {
+CDeviceSelectDlg::CDeviceSelectDlg(TIOWrapper& wrapper, int mode, QWidget* parent)
+    : QDialog(parent), mode(mode), wrapper_(wrapper) {
   setWindowTitle("Выбор устройства");
   auto* layout = new QGridLayout(this);
   auto* label = new QLabel("Устройство:", this);
@@ -40,11 +41,7 @@ CDeviceSelectDlg::CDeviceSelectDlg(int mode, QWidget* parent) : QDialog(parent),
   connect(ok_, &QPushButton::clicked, this, &CDeviceSelectDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CDeviceSelectDlg::reject);
 
-  try {
-    FillList();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
+  RunGuarded(list_, [&] { FillList(); });
   list_->setFocus();
 }
 
@@ -54,7 +51,7 @@ std::uint32_t CDeviceSelectDlg::SelectedDeviceNumber() const {
 }
 
 void CDeviceSelectDlg::FillList() {
-  auto entries = GetIOWrapper()->GetDeviceEntries(mode);
+  auto entries = wrapper_.GetDeviceEntries(mode);
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return QString::fromStdString(a.name).localeAwareCompare(QString::fromStdString(b.name)) < 0;
   });
@@ -74,11 +71,7 @@ void CDeviceSelectDlg::accept() {
 }
 
 void CDeviceSelectDlg::OnRefresh() {
-  try {
-    FillList();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
+  RunGuarded(list_, [&] { FillList(); });
 }
 
 }  // namespace riradevir

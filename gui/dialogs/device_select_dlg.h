@@ -12,12 +12,14 @@ class QPushButton;
 
 namespace riradevir {
 
+class TIOWrapper;
+
 class CDeviceSelectDlg : public QDialog {
   Q_OBJECT
 
  public:
   // Fills the list at once; a listing error is shown and the list stays empty.
-  explicit CDeviceSelectDlg(int mode, QWidget* parent = nullptr);
+  CDeviceSelectDlg(TIOWrapper& wrapper, int mode, QWidget* parent = nullptr);
 
   const int mode;
   // Position of the chosen entry in the sorted list; set when the dialog ends with OK.
@@ -37,6 +39,7 @@ class CDeviceSelectDlg : public QDialog {
  private:
   void OnRefresh();
 
+  TIOWrapper& wrapper_;
   QComboBox* list_ = nullptr;
   QPushButton* refresh_ = nullptr;
   QPushButton* ok_ = nullptr;

@@ -5,12 +5,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "gui/support/show_error.h"
+#include "gui/support/run_guarded.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
 
-CFirmwareLoadDlg::CFirmwareLoadDlg(QWidget* parent) : QDialog(parent) {
+CFirmwareLoadDlg::CFirmwareLoadDlg(TIOWrapper& wrapper, QWidget* parent)
+    : QDialog(parent), wrapper_(wrapper) {
   setWindowTitle("Загрузка микропрограммы");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Обновление микропрограммы пока недоступно.", this));
@@ -20,11 +21,7 @@ CFirmwareLoadDlg::CFirmwareLoadDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CFirmwareLoadDlg::reject() {
-  try {
-    GetIOWrapper()->Disconnect();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
+  RunGuarded(this, [&] { wrapper_.Disconnect(); });
   QDialog::reject();
 }
 

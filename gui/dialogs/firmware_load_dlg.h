@@ -5,14 +5,19 @@
 
 namespace riradevir {
 
+class TIOWrapper;
+
 class CFirmwareLoadDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CFirmwareLoadDlg(QWidget* parent = nullptr);
+  explicit CFirmwareLoadDlg(TIOWrapper& wrapper, QWidget* parent = nullptr);
 
   // Disconnects the board, as every way out of the dialog does.
   void reject() override;
+
+ private:
+  TIOWrapper& wrapper_;
 };
 
 }  // namespace riradevir

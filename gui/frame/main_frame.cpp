@@ -38,7 +38,8 @@ constexpr TDockInfo kDocks[] = {
 
 }  // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* parent)
+    : QMainWindow(parent), wrapper_(wrapper), registers_(registers) {
   startDirectory_ = QDir::currentPath();
   if (startDirectory_.isEmpty()) throw std::runtime_error("cannot read the current directory");
 

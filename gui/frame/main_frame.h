@@ -11,6 +11,7 @@
 #include "gui/panes/options_pane.h"
 #include "gui/panes/register_fields_pane.h"
 #include "gui/panes/registers_property_grid.h"
+#include "logic/config_file.h"
 
 class QAction;
 class QDockWidget;
@@ -19,13 +20,18 @@ class QToolBar;
 
 namespace riradevir {
 
+class TIOWrapper;
+class TRegistersSet;
+
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
   // Builds the frame and restores the stored layout and options from the settings file in
   // the current directory. Throws std::runtime_error when the frame cannot be built.
-  explicit CMainFrame(QWidget* parent = nullptr);
+  // The frame and its panes work the board through `wrapper` and `registers`, which must
+  // outlive the frame.
+  CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
   QAction* Action(int id) const;
@@ -80,13 +86,15 @@ class CMainFrame : public QMainWindow {
   // Disconnect that reports its own failure.
   void DisconnectQuietly();
 
-  CRegistersPropertyGrid registersGrid_;
-  CModesPane channel1_{0};
-  CModesPane channel2_{1};
-  COptionsPane options_;
-  CRegisterFieldsPane fields_;
+  TIOWrapper& wrapper_;
+  TRegistersSet& registers_;
+  CRegistersPropertyGrid registersGrid_{wrapper_, registers_};
+  CModesPane channel1_{0, wrapper_};
+  CModesPane channel2_{1, wrapper_};
+  COptionsPane options_{wrapper_};
+  CRegisterFieldsPane fields_{wrapper_, registers_};
   QString startDirectory_;
-  QString comment_ = "Без комментариев";
+  QString comment_ = kNoCommentText;
 
   std::map<int, QAction*> actions_;
   std::map<int, QDockWidget*> docks_;

@@ -78,7 +78,7 @@ void CMainFrame::ApplyCommandBarState(const TCommandBarState& state) {
 }
 
 void CMainFrame::UpdateCommands() {
-  const bool connected = GetIOWrapper()->IsConnected();
+  const bool connected = wrapper_.IsConnected();
   for (const auto& info : CommandTable())
     actions_.at(info.id)->setEnabled(IsEnabledBy(info.enable, connected));
   actions_.at(cmd::kDemoMode)->setChecked(EmulationMode());

@@ -2,8 +2,6 @@
 // the small dialogs.
 
 #include <QDialog>
-#include <exception>
-#include <string_view>
 
 #include "gui/dialogs/about_dlg.h"
 #include "gui/dialogs/cicero_dlg.h"
@@ -13,72 +11,66 @@
 #include "gui/frame/main_frame.h"
 #include "gui/support/message_box.h"
 #include "gui/support/modal_runner.h"
-#include "gui/support/show_error.h"
+#include "gui/support/run_guarded.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/emulation_mode.h"
+#include "logic/errors.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
 
 void CMainFrame::DisconnectQuietly() {
-  try {
-    GetIOWrapper()->Disconnect();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
+  RunGuarded(this, [&] { wrapper_.Disconnect(); });
 }
 
 void CMainFrame::OnConnect() {
-  CDeviceSelectDlg dialog(kNormalMode, this);
+  CDeviceSelectDlg dialog(wrapper_, kNormalMode, this);
   if (RunModal(dialog) != QDialog::Accepted) return;
   CWaitCursor wait;
-  const auto wrapper = GetIOWrapper();
-  try {
-    wrapper->Connect(static_cast<int>(dialog.SelectedDeviceNumber()), kNormalMode);
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-    if (std::string_view(e.what()) == kClockErrorMessage) {
-      DisconnectQuietly();
-      return;
+  bool clockMissing = false;
+  RunGuarded(this, [&] {
+    try {
+      wrapper_.Connect(static_cast<int>(dialog.SelectedDeviceNumber()), kNormalMode);
+    } catch (const TClockMissingError&) {
+      clockMissing = true;
+      throw;
     }
-    // Any other failure still unlocks the panes; their reload then reports what is wrong.
+  });
+  if (clockMissing) {
+    DisconnectQuietly();
+    return;
   }
-  try {
+  // Any other failure still unlocks the panes; their reload then reports what is wrong.
+  const bool reloaded = RunGuarded(this, [&] {
     LockAllPanes(false);
     registersGrid_.ReloadAfterConnect();
     fields_.RefreshFields();
     options_.ReloadAfterConnect();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-    DisconnectQuietly();
-  }
+  });
+  if (!reloaded) DisconnectQuietly();
 }
 
 void CMainFrame::OnDisconnect() {
-  try {
+  RunGuarded(this, [&] {
     channel1_.OnStopMessage();
     channel2_.OnStopMessage();
     LockAllPanes(true);
-    GetIOWrapper()->Disconnect();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  }
+    wrapper_.Disconnect();
+  });
 }
 
 void CMainFrame::OnFirmwareUpdate() {
-  CDeviceSelectDlg dialog(kBootloaderMode, this);
+  CDeviceSelectDlg dialog(wrapper_, kBootloaderMode, this);
   if (RunModal(dialog) != QDialog::Accepted) return;
   {
     CWaitCursor wait;
-    try {
-      GetIOWrapper()->Connect(static_cast<int>(dialog.SelectedDeviceNumber()), kBootloaderMode);
-    } catch (const std::exception& e) {
-      ShowError(e.what());
-      DisconnectQuietly();
-    }
+    const bool connected = RunGuarded(this, [&] {
+      wrapper_.Connect(static_cast<int>(dialog.SelectedDeviceNumber()), kBootloaderMode);
+    });
+    if (!connected) DisconnectQuietly();
   }
   // The update dialog reports its own failures; it opens even after a failed connect.
-  CFirmwareLoadDlg update(this);
+  CFirmwareLoadDlg update(wrapper_, this);
   if (RunModal(update) == QDialog::Accepted)
     ShowMessage({this, QMessageBox::Information, windowTitle(), "Микропрограмма успешна обновлена!",
                  QMessageBox::Ok});
@@ -86,7 +78,7 @@ void CMainFrame::OnFirmwareUpdate() {
 
 void CMainFrame::OnDemoMode() {
   // The mode never changes under an open connection.
-  if (GetIOWrapper()->IsConnected()) return;
+  if (wrapper_.IsConnected()) return;
   SetEmulationMode(!EmulationMode());
 }
 

@@ -12,7 +12,7 @@
 
 namespace riradevir {
 
-CModesPane::CModesPane(int channel) : channel_(channel) {}
+CModesPane::CModesPane(int channel, TIOWrapper& wrapper) : channel_(channel), wrapper_(wrapper) {}
 
 void CModesPane::Create(QWidget* parent) {
   setParent(parent);

@@ -11,12 +11,13 @@ class QToolBar;
 namespace riradevir {
 
 class CPropertyGrid;
+class TIOWrapper;
 
 class CModesPane : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CModesPane(int channel);
+  CModesPane(int channel, TIOWrapper& wrapper);
 
   // Builds the toolbars and the grid as children of `parent`; call once.
   void Create(QWidget* parent);
@@ -38,6 +39,7 @@ class CModesPane : public QWidget {
   void SetIdleButtons();
 
   int channel_;
+  TIOWrapper& wrapper_;
   QToolBar* mainToolBar_ = nullptr;
   QComboBox* modeCombo_ = nullptr;
   QAction* startAction_ = nullptr;

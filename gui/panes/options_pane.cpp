@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "logic/board_settings_fields.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
@@ -9,43 +10,57 @@ namespace riradevir {
 namespace {
 
 // A missing or malformed entry keeps the value it would overwrite.
-void ReadInt(const CSettingsSection& section, const char* key, std::int32_t& value) {
+void ReadSetting(const CSettingsSection& section, const TBoardSettingField& field,
+                 TBoardSettings& settings) {
+  const QVariant read = section.Read(field.key);
   bool ok = false;
-  const int read = section.Read(key).toInt(&ok);
-  if (ok) value = read;
+  switch (field.kind) {
+    case TSettingKind::Frequency: {
+      const double value = read.toDouble(&ok);
+      if (ok) field.frequency(settings) = value;
+      break;
+    }
+    case TSettingKind::Choice: {
+      const int value = read.toInt(&ok);
+      if (ok) field.integer(settings) = value;
+      break;
+    }
+    case TSettingKind::OnOff:
+      if (read.isValid()) field.integer(settings) = read.toBool() ? 1 : 0;
+      break;
+  }
 }
 
-void ReadDouble(const CSettingsSection& section, const char* key, double& value) {
-  bool ok = false;
-  const double read = section.Read(key).toDouble(&ok);
-  if (ok) value = read;
-}
-
-void ReadBool(const CSettingsSection& section, const char* key, std::int32_t& value) {
-  const QVariant read = section.Read(key);
-  if (read.isValid()) value = read.toBool() ? 1 : 0;
+void WriteSetting(CSettingsSection& section, const TBoardSettingField& field,
+                  TBoardSettings& settings) {
+  switch (field.kind) {
+    case TSettingKind::Frequency:
+      section.Write(field.key, field.frequency(settings));
+      break;
+    case TSettingKind::Choice:
+      section.Write(field.key, field.integer(settings));
+      break;
+    case TSettingKind::OnOff:
+      section.Write(field.key, field.integer(settings) != 0);
+      break;
+  }
 }
 
 }  // namespace
 
-COptionsPane::COptionsPane() : CBasicSinglePane(false, true), CGuiSaver("GeneralOptions") {}
+COptionsPane::COptionsPane(TIOWrapper& wrapper)
+    : CBasicSinglePane(false, true), CGuiSaver("GeneralOptions"), wrapper_(wrapper) {}
 
 void COptionsPane::ReloadAfterConnect() {
-  settings_ = GetIOWrapper()->GetSettings();
+  settings_ = wrapper_.GetSettings();
   ShowValues();
 }
 
 bool COptionsPane::Load(CSettingsSection& section) {
   if (!section.IsUsable()) return false;
-  TBoardSettings settings = GetIOWrapper()->GetSettings();
-  ReadDouble(section, "clock_freq", settings.clockFreq);
-  ReadInt(section, "synthetik_control", settings.ddsControl);
-  ReadInt(section, "modulation_control", settings.modulationControl);
-  ReadInt(section, "transfer_method", settings.transferMethod);
-  ReadInt(section, "control_signals", settings.controlSignals);
-  ReadBool(section, "adc1", settings.dacEnabled[0]);
-  ReadBool(section, "adc2", settings.dacEnabled[1]);
-  GetIOWrapper()->ApplySettings(settings);
+  TBoardSettings settings = wrapper_.GetSettings();
+  for (const TBoardSettingField& field : kBoardSettingFields) ReadSetting(section, field, settings);
+  wrapper_.ApplySettings(settings);
   settings_ = settings;
   ShowValues();
   return true;
@@ -53,13 +68,7 @@ bool COptionsPane::Load(CSettingsSection& section) {
 
 void COptionsPane::Save(CSettingsSection& section) {
   section.Clear();
-  section.Write("clock_freq", settings_.clockFreq);
-  section.Write("synthetik_control", settings_.ddsControl);
-  section.Write("modulation_control", settings_.modulationControl);
-  section.Write("transfer_method", settings_.transferMethod);
-  section.Write("control_signals", settings_.controlSignals);
-  section.Write("adc1", settings_.dacEnabled[0] != 0);
-  section.Write("adc2", settings_.dacEnabled[1] != 0);
+  for (const TBoardSettingField& field : kBoardSettingFields) WriteSetting(section, field, settings_);
 }
 
 void COptionsPane::ShowValues() {}

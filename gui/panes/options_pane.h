@@ -8,11 +8,13 @@
 
 namespace riradevir {
 
+class TIOWrapper;
+
 class COptionsPane : public CBasicSinglePane, public CGuiSaver {
   Q_OBJECT
 
  public:
-  COptionsPane();
+  explicit COptionsPane(TIOWrapper& wrapper);
 
   // Fetches the board settings from the wrapper after a connection was made.
   void ReloadAfterConnect();
@@ -27,6 +29,7 @@ class COptionsPane : public CBasicSinglePane, public CGuiSaver {
   // Shows `settings_` in the rows.
   void ShowValues();
 
+  TIOWrapper& wrapper_;
   TBoardSettings settings_;
 };
 

@@ -4,7 +4,8 @@
 
 namespace riradevir {
 
-CRegisterFieldsPane::CRegisterFieldsPane() : CBasicSinglePane(true, true) {}
+CRegisterFieldsPane::CRegisterFieldsPane(TIOWrapper& wrapper, TRegistersSet& registers)
+    : CBasicSinglePane(true, true), wrapper_(wrapper), registers_(registers) {}
 
 void CRegisterFieldsPane::RefreshFields() {}
 

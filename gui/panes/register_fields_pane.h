@@ -5,17 +5,24 @@
 
 namespace riradevir {
 
+class TIOWrapper;
+class TRegistersSet;
+
 class CRegisterFieldsPane : public CBasicSinglePane {
   Q_OBJECT
 
  public:
-  CRegisterFieldsPane();
+  CRegisterFieldsPane(TIOWrapper& wrapper, TRegistersSet& registers);
 
   // Reads every field from the board; errors pass to the caller.
   void RefreshFields();
 
  protected:
   void FillToolBar() override;
+
+ private:
+  TIOWrapper& wrapper_;
+  TRegistersSet& registers_;
 };
 
 }  // namespace riradevir

@@ -4,7 +4,8 @@
 
 namespace riradevir {
 
-CRegistersPropertyGrid::CRegistersPropertyGrid() : CBasicSinglePane(true, true) {}
+CRegistersPropertyGrid::CRegistersPropertyGrid(TIOWrapper& wrapper, TRegistersSet& registers)
+    : CBasicSinglePane(true, true), wrapper_(wrapper), registers_(registers) {}
 
 void CRegistersPropertyGrid::ReloadAfterConnect() {}
 

@@ -5,17 +5,24 @@
 
 namespace riradevir {
 
+class TIOWrapper;
+class TRegistersSet;
+
 class CRegistersPropertyGrid : public CBasicSinglePane {
   Q_OBJECT
 
  public:
-  CRegistersPropertyGrid();
+  CRegistersPropertyGrid(TIOWrapper& wrapper, TRegistersSet& registers);
 
   // Reads every register after a connection was made; errors pass to the caller.
   void ReloadAfterConnect();
 
  protected:
   void FillToolBar() override;
+
+ private:
+  TIOWrapper& wrapper_;
+  TRegistersSet& registers_;
 };
 
 }  // namespace riradevir

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 #include "gui/support/message_box.h"
-#include "logic/io_wrapper.h"
+#include "gui/support/gui_texts.h"
+#include "logic/errors.h"
 
 namespace riradevir {
 
@@ -17,14 +18,19 @@ QPointer<QWidget>& Owner() {
 
 }  // namespace
 
-QString ErrorBoxText(const std::string& message) {
-  if (message == "Invalid handle") return "Отладочная плата не подключена.";
-  if (message == kClockErrorMessage) return "Не удалось обнаружить источник тактового сигнала.";
-  return QString::fromStdString(message);
+QString ErrorBoxText(const std::exception& error) {
+  if (IsInvalidHandle(error)) return kNotConnectedBoxText;
+  if (dynamic_cast<const TClockMissingError*>(&error) != nullptr) return kClockMissingBoxText;
+  return QString::fromStdString(error.what());
+}
+
+void ShowError(const std::exception& error) {
+  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", ErrorBoxText(error), QMessageBox::Ok});
 }
 
 void ShowError(const std::string& message) {
-  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", ErrorBoxText(message), QMessageBox::Ok});
+  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", QString::fromStdString(message),
+               QMessageBox::Ok});
 }
 
 void ShowError(const QString& message) {

@@ -2,17 +2,20 @@
 // The shared error box of every command and notification handler.
 
 #include <QString>
+#include <exception>
 #include <string>
 
 class QWidget;
 
 namespace riradevir {
 
-// The text the box shows for an exception message: the two board messages the user cannot
-// act on are replaced by friendlier ones, every other message is shown as it is.
-QString ErrorBoxText(const std::string& message);
+// The text the box shows for an error: the two board errors the user cannot act on (the
+// link is not open, the clock is missing) get friendlier texts, every other error shows its
+// message as it is.
+QString ErrorBoxText(const std::exception& error);
 
 // A modal box owned by the main window, caption "Ошибка", error icon.
+void ShowError(const std::exception& error);
 void ShowError(const std::string& message);
 void ShowError(const QString& message);
 void ShowError(const char* message);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     dock->setWidget(new QWidget(dock));
     window.addDockWidget(areas[i], dock);
   }
-  if (riradevir::ParseLaunchOptions(QApplication::arguments()).quitWhenShown)
+  if (riradevir::ParseLaunchOptions(QApplication::arguments()).options.quitWhenShown)
     riradevir::WhenFirstPainted(window, riradevir::ReportShownAndQuit);
   window.show();
   return application.exec();

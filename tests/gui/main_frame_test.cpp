@@ -13,6 +13,7 @@
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/device_select_dlg.h"
 #include "gui/propertygrid/property_grid.h"
+#include "logic/registers_set.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "testing/usb_fake.h"
@@ -45,7 +46,7 @@ const std::vector<bool> kAllUnlocked(9, false);
 
 class MainFrameTest : public TGuiTest {
  protected:
-  std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
+  std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
 };
 
 struct TRuleCase {
