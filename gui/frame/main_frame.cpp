@@ -62,6 +62,7 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   initialSizesPending_ = dockState.isEmpty() || !restoreState(dockState);
 
   CreatePanes();
+  CreateReadProgress();
   RestoreSaver(*settings, kOptionsSection, options_);
   LockAllPanes(true);
 

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <map>
 
 #include "gui/commands/command_bar_state.h"
@@ -15,6 +16,7 @@
 
 class QAction;
 class QDockWidget;
+class QProgressBar;
 class QSettings;
 class QToolBar;
 
@@ -36,6 +38,8 @@ class CMainFrame : public QMainWindow {
 
   QAction* Action(int id) const;
   QToolBar* MainToolBar() const { return mainToolBar_; }
+  // The status bar's progress of a full register update.
+  QProgressBar* ReadProgressBar() const { return readProgress_; }
   QDockWidget* Dock(int paneId) const;
 
   CRegistersPropertyGrid& RegistersGrid() { return registersGrid_; }
@@ -80,6 +84,8 @@ class CMainFrame : public QMainWindow {
   void CreateMainToolBar();
   void CreateDocks();
   void CreatePanes();
+  void CreateReadProgress();
+  void ShowReadProgress(int done, int total, bool finished);
   void RestoreState();
   void SaveState();
   void Dispatch(int id);
@@ -88,17 +94,20 @@ class CMainFrame : public QMainWindow {
 
   TIOWrapper& wrapper_;
   TRegistersSet& registers_;
-  CRegistersPropertyGrid registersGrid_{wrapper_, registers_};
+  CRegistersPropertyGrid registersGrid_{registers_};
   CModesPane channel1_{0, wrapper_};
   CModesPane channel2_{1, wrapper_};
   COptionsPane options_{wrapper_};
-  CRegisterFieldsPane fields_{wrapper_, registers_};
+  CRegisterFieldsPane fields_{registers_};
   QString startDirectory_;
   QString comment_ = kNoCommentText;
 
   std::map<int, QAction*> actions_;
   std::map<int, QDockWidget*> docks_;
   QToolBar* mainToolBar_ = nullptr;
+  QProgressBar* readProgress_ = nullptr;
+  std::chrono::steady_clock::time_point readStarted_;
+  std::chrono::steady_clock::time_point readPainted_;
   TCommandBarState commandBarState_;
   bool initialSizesPending_ = false;
 };

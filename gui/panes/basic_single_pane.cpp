@@ -1,6 +1,9 @@
 #include "gui/panes/basic_single_pane.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -50,6 +53,41 @@ bool CBasicSinglePane::OnCommand(int) {
 
 int CBasicSinglePane::OnGridNotify(int, CPropertyGridItem*) {
   return 0;
+}
+
+void CBasicSinglePane::AddSearchBox() {
+  auto* spacer = new QWidget(toolbar_);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolbar_->addWidget(spacer);
+  searchBox_ = new QLineEdit(toolbar_);
+  searchBox_->setPlaceholderText("Поиск");
+  searchBox_->setClearButtonEnabled(true);
+  searchBox_->setMaximumWidth(220);
+  toolbar_->addWidget(searchBox_);
+  connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!grid_) return;
+    const QString needle = text.trimmed();
+    if (needle.isEmpty()) {
+      grid_->SetRowFilter(nullptr);
+    } else {
+      grid_->SetRowFilter(
+          [this, needle](const CPropertyGridItem& item) { return MatchesSearch(item, needle); });
+    }
+  });
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, [this] {
+    searchBox_->setFocus(Qt::ShortcutFocusReason);
+    searchBox_->selectAll();
+  });
+  auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), searchBox_);
+  clear->setContext(Qt::WidgetShortcut);
+  connect(clear, &QShortcut::activated, searchBox_, &QLineEdit::clear);
+}
+
+bool CBasicSinglePane::MatchesSearch(const CPropertyGridItem& item, const QString& needle) const {
+  return item.Caption().contains(needle, Qt::CaseInsensitive) ||
+         item.Description().contains(needle, Qt::CaseInsensitive);
 }
 
 void CBasicSinglePane::AddToolBarCommand(int id, const QString& caption) {

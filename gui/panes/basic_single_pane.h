@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLineEdit;
 class QToolBar;
 
 namespace riradevir {
@@ -32,6 +33,8 @@ class CBasicSinglePane : public QWidget {
   bool HasGrid() const { return withGrid_; }
   QToolBar* ToolBar() const { return toolbar_; }
   CPropertyGrid* Grid() const { return grid_; }
+  // The toolbar's filter box, when the pane has one.
+  QLineEdit* SearchBox() const { return searchBox_; }
 
  protected:
   virtual void FillGrid() {}
@@ -41,12 +44,18 @@ class CBasicSinglePane : public QWidget {
 
   // A toolbar button with the command's icon and caption, routed to OnCommand.
   void AddToolBarCommand(int id, const QString& caption);
+  // A filter box at the right of the toolbar ("Поиск"): typing shows only the rows that
+  // MatchesSearch finds, Esc clears it, Ctrl+F reaches it while the pane has the focus.
+  void AddSearchBox();
+  // Case-insensitive: the caption or the description contains `needle`.
+  virtual bool MatchesSearch(const CPropertyGridItem& item, const QString& needle) const;
 
  private:
   bool withToolbar_;
   bool withGrid_;
   QToolBar* toolbar_ = nullptr;
   CPropertyGrid* grid_ = nullptr;
+  QLineEdit* searchBox_ = nullptr;
 };
 
 }  // namespace riradevir

@@ -170,7 +170,9 @@ TEST_F(MainFrameTest, AConnectThatFailsOtherwiseReportsAndStillUnlocksThePanes) 
   usb->FailNext(UsbOp::Open, kUsbDeviceIoFailed);
   modals.Then(Accept);
   frame->OnConnect();
-  EXPECT_EQ(messages.Texts(), std::vector<QString>{"Device io failed"});
+  // The reload that follows reaches no board and is reported as well.
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<QString>{"Device io failed", "Отладочная плата не подключена."}));
   EXPECT_EQ(messages.Messages().front().caption, "Ошибка");
   EXPECT_FALSE(GetIOWrapper()->IsConnected());
   EXPECT_EQ(PaneLocks(*frame), kAllUnlocked);
