@@ -91,29 +91,22 @@ std::string ReadVersion(TArchiveReader& in) {
 }  // namespace
 
 void WriteOptionsBlock(TArchiveWriter& out, const TBoardSettings& options) {
-  TBoardSettings copy = options;
-  for (const TSettingKind kind : kOptionsBlockKindOrder) {
-    for (const TBoardSettingField& field : kBoardSettingFields) {
-      if (field.kind != kind) continue;
-      if (field.frequency != nullptr) {
-        out.WriteDouble(field.frequency(copy));
-      } else {
-        out.WriteInt32(field.integer(copy));
-      }
+  for (const TBoardSettingField& field : kBoardSettingsInStoreOrder) {
+    if (field.kind == TSettingKind::Frequency) {
+      out.WriteDouble(GetBoardSetting(options, field));
+    } else {
+      out.WriteInt32(static_cast<std::int32_t>(GetBoardSetting(options, field)));
     }
   }
 }
 
 TBoardSettings ReadOptionsBlock(TArchiveReader& in) {
   TBoardSettings options;
-  for (const TSettingKind kind : kOptionsBlockKindOrder) {
-    for (const TBoardSettingField& field : kBoardSettingFields) {
-      if (field.kind != kind) continue;
-      if (field.frequency != nullptr) {
-        field.frequency(options) = in.ReadDouble();
-      } else {
-        field.integer(options) = in.ReadInt32();
-      }
+  for (const TBoardSettingField& field : kBoardSettingsInStoreOrder) {
+    if (field.frequency != nullptr) {
+      field.frequency(options) = in.ReadDouble();
+    } else {
+      field.integer(options) = in.ReadInt32();  // the value as stored, unchecked
     }
   }
   return options;
