@@ -7,7 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/settings_store.h"
-#include "logic/board_settings_keys.h"
+#include "logic/board_settings_fields.h"
 #include "logic/channel_tasks.h"
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
@@ -16,26 +16,15 @@
 namespace riradevir::cli {
 namespace {
 
-using Kind = TBoardSettingKey::Kind;
+using Kind = TSettingKind;
 
-void SendSetting(TIOWrapper& wrapper, const TBoardSettingKey& key, double value) {
-  const int integer = static_cast<int>(value);
-  if (key.number == &TBoardSettings::clockFreq) return wrapper.SetClockFreq(value);
-  if (key.integer == &TBoardSettings::ddsControl) return wrapper.SetDdsControl(integer);
-  if (key.integer == &TBoardSettings::modulationControl)
-    return wrapper.SetModulationControl(integer);
-  if (key.integer == &TBoardSettings::transferMethod) return wrapper.SetTransferMethod(integer);
-  if (key.integer == &TBoardSettings::controlSignals) return wrapper.SetControlSignals(integer);
-  wrapper.SetDacEnabled(key.dacChannel, integer);
-}
-
-std::string ShownValue(const TBoardSettings& settings, const TBoardSettingKey& key) {
+std::string ShownValue(const TBoardSettings& settings, const TBoardSettingField& key) {
   const double value = GetBoardSetting(settings, key);
   if (key.kind == Kind::Frequency) return dim_parsing::FormatFrequencyMHz(value);
   return std::to_string(static_cast<int>(value));
 }
 
-std::string JsonValue(const TBoardSettings& settings, const TBoardSettingKey& key) {
+std::string JsonValue(const TBoardSettings& settings, const TBoardSettingField& key) {
   char text[64];
   std::snprintf(text, sizeof text, "%.17g", GetBoardSetting(settings, key));
   return text;
@@ -76,13 +65,13 @@ void TCommandSet::AddSettingsCommands(CLI::App& app) {
               const TBoardSettings current = session.wrapper.GetSettings();
               if (session.json) {
                 session.out << "{";
-                for (std::size_t i = 0; i < kBoardSettingKeys.size(); ++i)
-                  session.out << (i ? ", " : "") << JsonString(kBoardSettingKeys[i].key) << ": "
-                              << JsonValue(current, kBoardSettingKeys[i]);
+                for (std::size_t i = 0; i < kBoardSettingsInStoreOrder.size(); ++i)
+                  session.out << (i ? ", " : "") << JsonString(kBoardSettingsInStoreOrder[i].key) << ": "
+                              << JsonValue(current, kBoardSettingsInStoreOrder[i]);
                 session.out << "}\n";
                 return;
               }
-              for (const TBoardSettingKey& key : kBoardSettingKeys)
+              for (const TBoardSettingField& key : kBoardSettingsInStoreOrder)
                 session.out << key.key << " " << ShownValue(current, key) << "\n";
             }};
       }
@@ -90,9 +79,9 @@ void TCommandSet::AddSettingsCommands(CLI::App& app) {
         throw TUsageError("settings takes show or set, not '" + words[0] + "'");
       if (words.size() < 3 || words.size() % 2 == 0)
         throw TUsageError("settings set takes NAME VALUE pairs");
-      std::vector<std::pair<const TBoardSettingKey*, double>> changes;
+      std::vector<std::pair<const TBoardSettingField*, double>> changes;
       for (std::size_t i = 1; i < words.size(); i += 2) {
-        const TBoardSettingKey* key = FindBoardSettingKey(words[i]);
+        const TBoardSettingField* key = FindBoardSettingField(words[i]);
         if (key == nullptr) throw TUsageError("no setting '" + words[i] + "'");
         double value = 0;
         if (key->kind == Kind::Frequency) {
@@ -105,7 +94,7 @@ void TCommandSet::AddSettingsCommands(CLI::App& app) {
       }
       return TPlannedCommand{TLink::kNormal, [changes](TSession& session) {
                                for (const auto& [key, value] : changes) {
-                                 SendSetting(session.wrapper, *key, value);
+                                 key->send(session.wrapper, value);
                                  SetBoardSetting(session.stored, *key, value);
                                }
                                StoreSettings(session.settingsFile, session.stored);

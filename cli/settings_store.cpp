@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "logic/board_settings_keys.h"
+#include "logic/board_settings_fields.h"
 
 namespace riradevir::cli {
 namespace {
@@ -22,7 +22,7 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string FileKey(const TBoardSettingKey& key) {
+std::string FileKey(const TBoardSettingField& key) {
   return std::string(kBoardSettingsSection) + "\\" + std::string(key.key);
 }
 
@@ -42,10 +42,10 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 }
 
 // The stored text of a value, read as the settings file stores numbers and booleans.
-bool ReadValue(std::string text, const TBoardSettingKey& key, double& value) {
+bool ReadValue(std::string text, const TBoardSettingField& key, double& value) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
     text = text.substr(1, text.size() - 2);
-  if (key.kind == TBoardSettingKey::Kind::OnOff) {
+  if (key.kind == TSettingKind::OnOff) {
     if (text == "true") return value = 1, true;
     if (text == "false") return value = 0, true;
   }
@@ -55,28 +55,28 @@ bool ReadValue(std::string text, const TBoardSettingKey& key, double& value) {
       !std::isfinite(number))
     return false;
   switch (key.kind) {
-    case TBoardSettingKey::Kind::Frequency:
+    case TSettingKind::Frequency:
       value = number;
       return true;
-    case TBoardSettingKey::Kind::Choice:
+    case TSettingKind::Choice:
       if (number != std::trunc(number) || std::fabs(number) > 1e9) return false;
       value = number;
       return true;
-    case TBoardSettingKey::Kind::OnOff:
+    case TSettingKind::OnOff:
       value = number != 0 ? 1 : 0;
       return true;
   }
   return false;
 }
 
-std::string ValueText(const TBoardSettings& settings, const TBoardSettingKey& key) {
+std::string ValueText(const TBoardSettings& settings, const TBoardSettingField& key) {
   const double value = GetBoardSetting(settings, key);
   switch (key.kind) {
-    case TBoardSettingKey::Kind::OnOff:
+    case TSettingKind::OnOff:
       return value != 0 ? "true" : "false";
-    case TBoardSettingKey::Kind::Choice:
+    case TSettingKind::Choice:
       return std::to_string(static_cast<int>(value));
-    case TBoardSettingKey::Kind::Frequency:
+    case TSettingKind::Frequency:
       break;
   }
   char text[64];
@@ -96,7 +96,7 @@ void LoadStoredSettings(const std::filesystem::path& file, TBoardSettings& setti
     const auto equals = line.find('=');
     if (!inSection || equals == std::string::npos) continue;
     const std::string name = Trimmed(std::string_view(line).substr(0, equals));
-    for (const TBoardSettingKey& key : kBoardSettingKeys) {
+    for (const TBoardSettingField& key : kBoardSettingsInStoreOrder) {
       double value = 0;
       if (name == FileKey(key) &&
           ReadValue(Trimmed(std::string_view(line).substr(equals + 1)), key, value))
@@ -107,7 +107,7 @@ void LoadStoredSettings(const std::filesystem::path& file, TBoardSettings& setti
 
 void StoreSettings(const std::filesystem::path& file, const TBoardSettings& settings) {
   std::vector<std::string> lines = ReadLines(file);
-  std::vector<bool> written(kBoardSettingKeys.size(), false);
+  std::vector<bool> written(kBoardSettingsInStoreOrder.size(), false);
   std::size_t sectionEnd = lines.size();
   bool found = false;
   bool inSection = false;
@@ -121,17 +121,17 @@ void StoreSettings(const std::filesystem::path& file, const TBoardSettings& sett
     const auto equals = lines[i].find('=');
     if (!inSection || equals == std::string::npos) continue;
     const std::string name = Trimmed(std::string_view(lines[i]).substr(0, equals));
-    for (std::size_t k = 0; k < kBoardSettingKeys.size(); ++k) {
-      if (name != FileKey(kBoardSettingKeys[k])) continue;
-      lines[i] = name + "=" + ValueText(settings, kBoardSettingKeys[k]);
+    for (std::size_t k = 0; k < kBoardSettingsInStoreOrder.size(); ++k) {
+      if (name != FileKey(kBoardSettingsInStoreOrder[k])) continue;
+      lines[i] = name + "=" + ValueText(settings, kBoardSettingsInStoreOrder[k]);
       written[k] = true;
     }
   }
   std::vector<std::string> added;
-  for (std::size_t k = 0; k < kBoardSettingKeys.size(); ++k)
+  for (std::size_t k = 0; k < kBoardSettingsInStoreOrder.size(); ++k)
     if (!written[k])
-      added.push_back(FileKey(kBoardSettingKeys[k]) + "=" +
-                      ValueText(settings, kBoardSettingKeys[k]));
+      added.push_back(FileKey(kBoardSettingsInStoreOrder[k]) + "=" +
+                      ValueText(settings, kBoardSettingsInStoreOrder[k]));
   if (!found) {
     if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
     lines.emplace_back(kSection);

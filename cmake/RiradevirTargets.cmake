@@ -11,10 +11,11 @@ function(riradevir_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# riradevir_tests(FOLDER [DEPS ...]): one test program per tests/FOLDER/*_test.cpp,
-# so that one broken test file never stops the others from building.
+# riradevir_tests(FOLDER [DEPS ...] [LAUNCHER program]): one test program per
+# tests/FOLDER/*_test.cpp, so that one broken test file never stops the others from building.
+# LAUNCHER runs each test program (listing its tests included) through another program.
 function(riradevir_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAUNCHER" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.cpp)
   # The folder's shared test helpers are compiled once, not once per test program.
@@ -38,6 +39,10 @@ function(riradevir_tests folder)
       target_link_libraries(${target} PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${support_lib}>)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    if(ARG_LAUNCHER)
+      # Test discovery runs the program through this too.
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()

@@ -47,7 +47,9 @@ class TUsbBackend {
                                   std::string& text) = 0;
   virtual UsbStatus Open(std::uint32_t device, UsbHandle& handle) = 0;
   virtual UsbStatus Close(UsbHandle handle) = 0;
-  // Up to `wanted` bytes, waiting at most the read time-out for the first of them.
+  // Up to `wanted` bytes: waits until all of them have arrived or the read time-out ends,
+  // then returns what there is (kUsbReadTimeout when nothing came). A reply may arrive in
+  // several USB packets.
   virtual UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t wanted,
                          std::uint32_t& got) = 0;
   virtual UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "logic/usb_product_ids.h"
@@ -26,14 +32,8 @@ constexpr std::uint16_t kControlClose = 0x0004;
 
 constexpr int kInterface = 0;
 constexpr unsigned kControlTimeoutMs = 1000;
-// A queue poll only collects what is already on its way; it must not hold up the caller's
-// 100 ms reply wait.
-constexpr unsigned kPollTimeoutMs = 1;
-// Enough draining reads to empty the device's buffers, bounded against a device that keeps
-// sending.
-constexpr int kMaxDrainReads = 64;
-// A multiple of every bulk packet size, so that a read never overflows.
-constexpr std::size_t kReadChunk = 4096;
+// How long closing waits for the cancelled receive transfer to come back.
+constexpr auto kCancelWait = std::chrono::seconds(2);
 constexpr std::uint32_t kDefaultTimeoutMs = 1000;
 constexpr std::uint32_t kInfiniteTimeout = 0xFFFFFFFF;
 constexpr std::uint16_t kEnglishUs = 0x0409;
@@ -60,11 +60,80 @@ UsbStatus StatusOf(int error, UsbStatus timeout, UsbStatus other) {
   }
 }
 
+// The receive side of an open device. One bulk IN transfer is always pending; the event
+// thread completes it into the host-side queue and submits it again, so that waiting for a
+// reply costs no USB work, and a reply that comes late still lands in the queue.
+//
+// The transfer stops on a failure, which the next caller is told of once (Read,
+// QueueStatus), and is then restarted, a stalled endpoint cleared first. It stops for good
+// when the device has left the bus.
+//
+// Lock order: the backend's lock, then `mutex`. The completion callback takes only
+// `mutex`, and nobody holds `mutex` across a blocking libusb call, since the callback may
+// run on any thread that handles libusb events, a caller's synchronous transfer included.
+struct TReceivePump {
+  libusb_transfer* transfer = nullptr;
+  std::vector<std::uint8_t> buffer;  // one packet: each packet completes the transfer
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::uint8_t> queue;  // received and not yet read, oldest first
+  bool inFlight = false;
+  bool stopping = false;            // closing: the transfer is not submitted again
+  UsbStatus failure = kUsbSuccess;  // why the transfer stopped, not yet reported
+  bool halted = false;              // the IN endpoint stalled
+  bool gone = false;                // the device has left the bus
+
+  // With `mutex` held, the transfer not in flight.
+  void Fail(int libusbError) {
+    if (libusbError == LIBUSB_ERROR_NO_DEVICE) {
+      gone = true;
+    } else {
+      failure = StatusOf(libusbError, kUsbReadError, kUsbReadError);
+    }
+  }
+};
+
+void LIBUSB_CALL OnReceived(libusb_transfer* transfer) {
+  auto& pump = *static_cast<TReceivePump*>(transfer->user_data);
+  std::lock_guard lock(pump.mutex);
+  pump.inFlight = false;
+  if (transfer->actual_length > 0) {
+    pump.queue.insert(pump.queue.end(), transfer->buffer,
+                      transfer->buffer + transfer->actual_length);
+  }
+  switch (transfer->status) {
+    case LIBUSB_TRANSFER_COMPLETED:
+    case LIBUSB_TRANSFER_CANCELLED:
+    case LIBUSB_TRANSFER_TIMED_OUT:
+      break;
+    case LIBUSB_TRANSFER_STALL:
+      pump.failure = kUsbReadError;
+      pump.halted = true;
+      break;
+    case LIBUSB_TRANSFER_NO_DEVICE:
+      pump.gone = true;
+      break;
+    default:  // a bus error or an overflow
+      pump.failure = kUsbReadError;
+      break;
+  }
+  if (!pump.stopping && !pump.gone && pump.failure == kUsbSuccess) {
+    if (const int rc = libusb_submit_transfer(transfer); rc == LIBUSB_SUCCESS) {
+      pump.inFlight = true;
+    } else {
+      pump.Fail(rc);
+    }
+  }
+  pump.changed.notify_all();
+}
+
 struct TOpenDevice {
   libusb_device_handle* handle = nullptr;
   std::uint8_t inEndpoint = 0;
   std::uint8_t outEndpoint = 0;
-  std::vector<std::uint8_t> received;  // host-side receive buffer, oldest byte first
+  int inPacketSize = 0;
+  std::unique_ptr<TReceivePump> pump = std::make_unique<TReceivePump>();
 };
 
 class TLibusbBackend final : public TUsbBackend {
@@ -75,36 +144,23 @@ class TLibusbBackend final : public TUsbBackend {
 
   ~TLibusbBackend() override {
     for (auto& [id, device] : open_) CloseDevice(device);
+    open_.clear();
+    StopEvents();
     ForgetDevices();
     if (context_ != nullptr) libusb_exit(context_);
   }
 
   UsbStatus DeviceCount(std::uint32_t& count) override {
     std::lock_guard lock(mutex_);
-    count = 0;
-    ForgetDevices();
-    if (context_ == nullptr) return kUsbDeviceNotFound;
-    libusb_device** list = nullptr;
-    const ssize_t n = libusb_get_device_list(context_, &list);
-    if (n < 0) return kUsbDeviceNotFound;
-    for (ssize_t i = 0; i < n; ++i) {
-      libusb_device_descriptor descriptor{};
-      if (libusb_get_device_descriptor(list[i], &descriptor) != LIBUSB_SUCCESS) continue;
-      if (descriptor.idVendor != kBoardVendorId) continue;
-      if (std::find(productIds_.begin(), productIds_.end(), descriptor.idProduct) ==
-          productIds_.end()) {
-        continue;
-      }
-      devices_.push_back(libusb_ref_device(list[i]));
-    }
-    libusb_free_device_list(list, 1);
+    const UsbStatus status = Enumerate();
     count = static_cast<std::uint32_t>(devices_.size());
-    return devices_.empty() ? kUsbDeviceNotFound : kUsbSuccess;
+    return status;
   }
 
   UsbStatus ProductString(std::uint32_t device, std::uint32_t option, std::string& text) override {
     std::lock_guard lock(mutex_);
     text.clear();
+    if (devices_.empty()) Enumerate();
     if (device >= devices_.size()) return kUsbDeviceNotFound;
     if (option != kUsbSerialNumberOption && option != kUsbDescriptionOption) {
       return kUsbInvalidParameter;
@@ -132,6 +188,8 @@ class TLibusbBackend final : public TUsbBackend {
   UsbStatus Open(std::uint32_t device, UsbHandle& handle) override {
     std::lock_guard lock(mutex_);
     handle = kInvalidUsbHandle;
+    // Numbers refer to the last listing; without one, to the devices attached now.
+    if (devices_.empty()) Enumerate();
     if (device >= devices_.size()) return kUsbDeviceNotFound;
     TOpenDevice opened;
     if (const int rc = libusb_open(devices_[device], &opened.handle); rc != LIBUSB_SUCCESS) {
@@ -139,6 +197,12 @@ class TLibusbBackend final : public TUsbBackend {
     }
     if (const UsbStatus status = SetUp(opened); status != kUsbSuccess) {
       libusb_close(opened.handle);
+      return status;
+    }
+    StartEvents();
+    if (const UsbStatus status = StartPump(opened); status != kUsbSuccess) {
+      CloseDevice(opened);
+      if (open_.empty()) StopEvents();
       return status;
     }
     handle = nextHandle_++;
@@ -152,6 +216,7 @@ class TLibusbBackend final : public TUsbBackend {
     if (it == open_.end()) return kUsbInvalidHandle;
     CloseDevice(it->second);
     open_.erase(it);
+    if (open_.empty()) StopEvents();
     return kUsbSuccess;
   }
 
@@ -163,15 +228,27 @@ class TLibusbBackend final : public TUsbBackend {
     if (it == open_.end()) return kUsbInvalidHandle;
     TOpenDevice& device = it->second;
     if (wanted == 0) return kUsbSuccess;
-    if (device.received.empty()) {
-      const UsbStatus status = Receive(device, LibusbTimeout(readTimeoutMs_));
-      if (status != kUsbSuccess) return status;
-      if (device.received.empty()) return kUsbReadTimeout;
+    // A failure before this read belongs to it: the reply it waits for is lost.
+    if (const UsbStatus status = TakeFailure(device); status != kUsbSuccess) return status;
+
+    TReceivePump& pump = *device.pump;
+    std::unique_lock queueLock(pump.mutex);
+    const auto done = [&] {
+      return pump.queue.size() >= wanted || pump.failure != kUsbSuccess || pump.gone;
+    };
+    if (readTimeoutMs_ == kInfiniteTimeout) {
+      pump.changed.wait(queueLock, done);
+    } else {
+      pump.changed.wait_for(queueLock, std::chrono::milliseconds(readTimeoutMs_), done);
     }
-    got = static_cast<std::uint32_t>(std::min<std::size_t>(wanted, device.received.size()));
-    std::memcpy(buffer, device.received.data(), got);
-    device.received.erase(device.received.begin(), device.received.begin() + got);
-    return kUsbSuccess;
+    if (pump.queue.size() < wanted && (pump.failure != kUsbSuccess || pump.gone)) {
+      queueLock.unlock();
+      return TakeFailure(device);
+    }
+    got = static_cast<std::uint32_t>(std::min<std::size_t>(wanted, pump.queue.size()));
+    std::copy_n(pump.queue.begin(), got, buffer);
+    pump.queue.erase(pump.queue.begin(), pump.queue.begin() + got);
+    return got > 0 ? kUsbSuccess : kUsbReadTimeout;
   }
 
   UsbStatus Write(UsbHandle handle, const std::uint8_t* data, std::uint32_t count,
@@ -180,28 +257,40 @@ class TLibusbBackend final : public TUsbBackend {
     sent = 0;
     const auto it = open_.find(handle);
     if (it == open_.end()) return kUsbInvalidHandle;
+    TOpenDevice& device = it->second;
+    if (Gone(device)) return kUsbDeviceIoFailed;
     if (count == 0) return kUsbSuccess;
     int transferred = 0;
-    const int rc = libusb_bulk_transfer(it->second.handle, it->second.outEndpoint,
-                                        const_cast<std::uint8_t*>(data), static_cast<int>(count),
-                                        &transferred, LibusbTimeout(writeTimeoutMs_));
+    const int rc =
+        libusb_bulk_transfer(device.handle, device.outEndpoint, const_cast<std::uint8_t*>(data),
+                             static_cast<int>(count), &transferred, LibusbTimeout(writeTimeoutMs_));
     sent = static_cast<std::uint32_t>(std::max(transferred, 0));
-    return rc == LIBUSB_SUCCESS ? kUsbSuccess : StatusOf(rc, kUsbWriteTimeout, kUsbWriteError);
+    if (rc == LIBUSB_SUCCESS) return kUsbSuccess;
+    if (rc == LIBUSB_ERROR_NO_DEVICE) {
+      MarkGone(device);
+    } else if (rc == LIBUSB_ERROR_PIPE) {
+      // The halt stays until cleared: clear it, so that the next command can get through.
+      if (libusb_clear_halt(device.handle, device.outEndpoint) == LIBUSB_ERROR_NO_DEVICE) {
+        MarkGone(device);
+      }
+    }
+    return StatusOf(rc, kUsbWriteTimeout, kUsbWriteError);
   }
 
   UsbStatus Flush(UsbHandle handle, bool /*transmit*/, bool receive) override {
     std::lock_guard lock(mutex_);
     const auto it = open_.find(handle);
     if (it == open_.end()) return kUsbInvalidHandle;
-    // Writes complete before they return, so only the receive side holds anything.
-    if (!receive) return kUsbSuccess;
     TOpenDevice& device = it->second;
-    for (int i = 0; i < kMaxDrainReads; ++i) {
-      device.received.clear();
-      if (Receive(device, kPollTimeoutMs) != kUsbSuccess || device.received.empty()) break;
+    // Writes complete before they return, so only the receive side holds anything.
+    if (receive) {
+      TReceivePump& pump = *device.pump;
+      std::lock_guard queueLock(pump.mutex);
+      pump.queue.clear();
     }
-    device.received.clear();
-    return kUsbSuccess;
+    // What failed with the dropped bytes goes with them; the pump starts again.
+    const UsbStatus failure = TakeFailure(device);
+    return failure == kUsbDeviceIoFailed ? failure : kUsbSuccess;
   }
 
   UsbStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override {
@@ -219,13 +308,41 @@ class TLibusbBackend final : public TUsbBackend {
     const auto it = open_.find(handle);
     if (it == open_.end()) return kUsbInvalidHandle;
     TOpenDevice& device = it->second;
-    const UsbStatus status = Receive(device, kPollTimeoutMs);
-    bytesWaiting = static_cast<std::uint32_t>(device.received.size());
-    queueStatus = device.received.empty() ? kUsbRxEmpty : kUsbRxReady;
+    const UsbStatus status = TakeFailure(device);
+    TReceivePump& pump = *device.pump;
+    std::lock_guard queueLock(pump.mutex);
+    bytesWaiting = static_cast<std::uint32_t>(pump.queue.size());
+    queueStatus = pump.queue.empty() ? kUsbRxEmpty : kUsbRxReady;
     return status;
   }
 
  private:
+  // Lists the accepted devices in bus order, so that their numbers do not depend on the
+  // order in which libusb learnt of them.
+  UsbStatus Enumerate() {
+    ForgetDevices();
+    if (context_ == nullptr) return kUsbDeviceNotFound;
+    libusb_device** list = nullptr;
+    const ssize_t n = libusb_get_device_list(context_, &list);
+    if (n < 0) return kUsbDeviceNotFound;
+    for (ssize_t i = 0; i < n; ++i) {
+      libusb_device_descriptor descriptor{};
+      if (libusb_get_device_descriptor(list[i], &descriptor) != LIBUSB_SUCCESS) continue;
+      if (descriptor.idVendor != kBoardVendorId) continue;
+      if (std::find(productIds_.begin(), productIds_.end(), descriptor.idProduct) ==
+          productIds_.end()) {
+        continue;
+      }
+      devices_.push_back(libusb_ref_device(list[i]));
+    }
+    libusb_free_device_list(list, 1);
+    std::sort(devices_.begin(), devices_.end(), [](libusb_device* a, libusb_device* b) {
+      return std::tuple(libusb_get_bus_number(a), libusb_get_device_address(a)) <
+             std::tuple(libusb_get_bus_number(b), libusb_get_device_address(b));
+    });
+    return devices_.empty() ? kUsbDeviceNotFound : kUsbSuccess;
+  }
+
   // Claims the vendor interface, finds its bulk endpoints and starts the device's interface.
   UsbStatus SetUp(TOpenDevice& device) {
     libusb_set_auto_detach_kernel_driver(device.handle, 1);
@@ -259,28 +376,129 @@ class TLibusbBackend final : public TUsbBackend {
         if ((endpoint.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) != LIBUSB_TRANSFER_TYPE_BULK) {
           continue;
         }
-        std::uint8_t& slot =
-            (endpoint.bEndpointAddress & LIBUSB_ENDPOINT_DIR_MASK) == LIBUSB_ENDPOINT_IN
-                ? device.inEndpoint
-                : device.outEndpoint;
-        if (slot == 0) slot = endpoint.bEndpointAddress;
+        const bool in =
+            (endpoint.bEndpointAddress & LIBUSB_ENDPOINT_DIR_MASK) == LIBUSB_ENDPOINT_IN;
+        std::uint8_t& slot = in ? device.inEndpoint : device.outEndpoint;
+        if (slot != 0) continue;
+        slot = endpoint.bEndpointAddress;
+        if (in) device.inPacketSize = endpoint.wMaxPacketSize & 0x7FF;
       }
     }
     libusb_free_config_descriptor(config);
-    return device.inEndpoint != 0 && device.outEndpoint != 0 ? kUsbSuccess : kUsbDeviceIoFailed;
+    return device.inEndpoint != 0 && device.outEndpoint != 0 && device.inPacketSize > 0
+               ? kUsbSuccess
+               : kUsbDeviceIoFailed;
   }
 
-  // Appends what the device sends within `timeoutMs`; nothing arriving is not an error.
-  static UsbStatus Receive(TOpenDevice& device, unsigned timeoutMs) {
-    std::array<std::uint8_t, kReadChunk> chunk;
-    int transferred = 0;
-    const int rc = libusb_bulk_transfer(device.handle, device.inEndpoint, chunk.data(),
-                                        static_cast<int>(chunk.size()), &transferred, timeoutMs);
-    if (transferred > 0) {
-      device.received.insert(device.received.end(), chunk.begin(), chunk.begin() + transferred);
+  UsbStatus StartPump(TOpenDevice& device) {
+    TReceivePump& pump = *device.pump;
+    pump.transfer = libusb_alloc_transfer(0);
+    if (pump.transfer == nullptr) return kUsbSystemError;
+    pump.buffer.resize(static_cast<std::size_t>(device.inPacketSize));
+    libusb_fill_bulk_transfer(pump.transfer, device.handle, device.inEndpoint, pump.buffer.data(),
+                              device.inPacketSize, &OnReceived, &pump, 0);
+    return Submit(pump);
+  }
+
+  // Submits the stopped transfer again.
+  static UsbStatus Submit(TReceivePump& pump) {
+    {
+      std::lock_guard queueLock(pump.mutex);
+      if (pump.inFlight || pump.stopping || pump.gone) return kUsbSuccess;
+      pump.inFlight = true;  // nothing else submits it meanwhile
     }
-    if (rc == LIBUSB_SUCCESS || rc == LIBUSB_ERROR_TIMEOUT) return kUsbSuccess;
-    return StatusOf(rc, kUsbReadTimeout, kUsbReadError);
+    const int rc = libusb_submit_transfer(pump.transfer);
+    if (rc == LIBUSB_SUCCESS) return kUsbSuccess;
+    std::lock_guard queueLock(pump.mutex);
+    pump.inFlight = false;
+    pump.Fail(rc);
+    pump.changed.notify_all();
+    return StatusOf(rc, kUsbDeviceIoFailed, kUsbDeviceIoFailed);
+  }
+
+  // The failure the receive transfer stopped on, reported once; the transfer then starts
+  // again, its endpoint's halt cleared first (the halt stays until cleared). A device that
+  // has left the bus keeps failing.
+  static UsbStatus TakeFailure(TOpenDevice& device) {
+    TReceivePump& pump = *device.pump;
+    UsbStatus failure;
+    bool halted;
+    {
+      std::lock_guard queueLock(pump.mutex);
+      if (pump.gone) return kUsbDeviceIoFailed;
+      failure = std::exchange(pump.failure, kUsbSuccess);
+      halted = std::exchange(pump.halted, false);
+    }
+    if (failure == kUsbSuccess) return kUsbSuccess;
+    if (halted) {
+      if (libusb_clear_halt(device.handle, device.inEndpoint) == LIBUSB_ERROR_NO_DEVICE) {
+        MarkGone(device);
+        return failure;
+      }
+    }
+    Submit(pump);
+    return failure;
+  }
+
+  static bool Gone(TOpenDevice& device) {
+    std::lock_guard queueLock(device.pump->mutex);
+    return device.pump->gone;
+  }
+
+  static void MarkGone(TOpenDevice& device) {
+    std::lock_guard queueLock(device.pump->mutex);
+    device.pump->gone = true;
+    device.pump->changed.notify_all();
+  }
+
+  // Cancels the receive transfer and waits for it to come back; false when it does not.
+  static bool StopPump(TReceivePump& pump) {
+    std::unique_lock queueLock(pump.mutex);
+    pump.stopping = true;
+    if (pump.inFlight) {
+      queueLock.unlock();
+      libusb_cancel_transfer(pump.transfer);
+      queueLock.lock();
+    }
+    return pump.changed.wait_for(queueLock, kCancelWait, [&] { return !pump.inFlight; });
+  }
+
+  // Stops the receive transfer, releases the interface and closes the handle.
+  void ShutDown(TOpenDevice& device) {
+    TReceivePump& pump = *device.pump;
+    if (pump.transfer != nullptr) {
+      // A transfer libusb still holds must not be freed; it is left to the process's end.
+      if (StopPump(pump)) libusb_free_transfer(pump.transfer);
+      pump.transfer = nullptr;
+    }
+    libusb_release_interface(device.handle, kInterface);
+    libusb_close(device.handle);
+    device.handle = nullptr;
+  }
+
+  void CloseDevice(TOpenDevice& device) {
+    // A board pulled out or already reset may refuse this; closing goes on regardless.
+    if (!Gone(device)) {
+      libusb_control_transfer(device.handle, kVendorRequestOut, kRequestControl, kControlClose, 0,
+                              nullptr, 0, kControlTimeoutMs);
+    }
+    ShutDown(device);
+  }
+
+  // The thread that completes transfers, running while a device is open.
+  void StartEvents() {
+    if (events_.joinable()) return;
+    stopEvents_ = false;
+    events_ = std::thread([this] {
+      while (!stopEvents_.load()) libusb_handle_events(context_);
+    });
+  }
+
+  void StopEvents() {
+    if (!events_.joinable()) return;
+    stopEvents_ = true;
+    libusb_interrupt_event_handler(context_);
+    events_.join();
   }
 
   static UsbStatus ReadString(libusb_device_handle* handle, std::uint8_t index, std::string& text) {
@@ -299,15 +517,6 @@ class TLibusbBackend final : public TUsbBackend {
     return kUsbSuccess;
   }
 
-  void CloseDevice(TOpenDevice& device) {
-    // A board pulled out or already reset may refuse this; closing goes on regardless.
-    libusb_control_transfer(device.handle, kVendorRequestOut, kRequestControl, kControlClose, 0,
-                            nullptr, 0, kControlTimeoutMs);
-    libusb_release_interface(device.handle, kInterface);
-    libusb_close(device.handle);
-    device.handle = nullptr;
-  }
-
   libusb_device_handle* OpenHandleOf(libusb_device* device) const {
     for (const auto& [id, opened] : open_) {
       if (libusb_get_device(opened.handle) == device) return opened.handle;
@@ -323,11 +532,13 @@ class TLibusbBackend final : public TUsbBackend {
   std::mutex mutex_;
   libusb_context* context_ = nullptr;
   const std::vector<std::uint16_t> productIds_;
-  std::vector<libusb_device*> devices_;  // numbered as at the last DeviceCount
+  std::vector<libusb_device*> devices_;  // numbered as at the last listing
   std::map<UsbHandle, TOpenDevice> open_;
   UsbHandle nextHandle_ = 1;
   std::uint32_t readTimeoutMs_ = kDefaultTimeoutMs;
   std::uint32_t writeTimeoutMs_ = kDefaultTimeoutMs;
+  std::thread events_;
+  std::atomic<bool> stopEvents_ = false;
 };
 
 }  // namespace
