@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "gui/support/message_box.h"
-#include "gui/support/gui_texts.h"
 #include "logic/errors.h"
 
 namespace riradevir {
@@ -19,9 +18,7 @@ QPointer<QWidget>& Owner() {
 }  // namespace
 
 QString ErrorBoxText(const std::exception& error) {
-  if (IsInvalidHandle(error)) return kNotConnectedBoxText;
-  if (dynamic_cast<const TClockMissingError*>(&error) != nullptr) return kClockMissingBoxText;
-  return QString::fromStdString(error.what());
+  return QString::fromStdString(UserErrorText(error));
 }
 
 void ShowError(const std::exception& error) {
