@@ -127,6 +127,10 @@ void CPropertyGridItem::SetDescription(const QString& text) {
   Changed();
 }
 
+QString CPropertyGridItem::ToolTip() const {
+  return toolTipSource_ ? toolTipSource_() : description_;
+}
+
 void CPropertyGridItem::SetReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   Changed();
