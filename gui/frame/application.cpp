@@ -4,6 +4,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QPixmap>
+#include <QTimer>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -131,6 +132,12 @@ int RunApplication(int argc, char** argv) {
     WhenFirstPainted(*frame, ReportShownAndQuit);
   }
   frame->show();
+  // A configuration named on the command line (an *.ebs file opened from the desktop).
+  if (!options.files.isEmpty()) {
+    QTimer::singleShot(0, frame.get(), [&frame, path = options.files.constFirst()] {
+      frame->LoadConfigFile(path);
+    });
+  }
   return application.exec();
 }
 

@@ -54,6 +54,8 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   const auto settings = OpenSettingsFile(startDirectory_);
   CreateCommands();
   CreateMenus();
+  CreateRecentMenu();
+  setAcceptDrops(true);
   CreateMainToolBar();
   ApplyCommandBarState(LoadCommandBarState(*settings).value_or(DefaultCommandBarState()));
 
@@ -140,6 +142,7 @@ void CMainFrame::SaveState() {
   SaveCommandBarState(*settings, commandBarState_);
   settings->setValue(kDockStateKey, saveState());
   StoreSaver(*settings, kOptionsSection, options_);
+  StoreRecentFiles(*settings);
   settings->sync();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <map>
 
@@ -17,6 +18,9 @@
 class QAction;
 class QDockWidget;
 class QProgressBar;
+class QMenu;
+class QDragEnterEvent;
+class QDropEvent;
 class QSettings;
 class QToolBar;
 
@@ -70,12 +74,19 @@ class CMainFrame : public QMainWindow {
   void OnForwardToFields(int id);
   void OnSaveConfig();
   void OnLoadConfig();
+  // Loads a configuration file into the options and channel panes (while disconnected);
+  // reports its own failure and returns whether the file was loaded.
+  bool LoadConfigFile(const QString& path);
+  // The files saved or loaded lately, newest first; kept in the settings file.
+  const QStringList& RecentConfigFiles() const { return recentFiles_; }
   void OnViewComment();
   void OnCustomize();
   void OnAbout();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -85,6 +96,11 @@ class CMainFrame : public QMainWindow {
   void CreateDocks();
   void CreatePanes();
   void CreateReadProgress();
+  void CreateRecentMenu();
+  void FillRecentMenu();
+  void RememberConfigFile(const QString& path);
+  void StoreRecentFiles(QSettings& settings) const;
+  TConfiguration CurrentConfiguration() const;
   void ShowReadProgress(int done, int total, bool finished);
   void RestoreState();
   void SaveState();
@@ -106,6 +122,8 @@ class CMainFrame : public QMainWindow {
   std::map<int, QDockWidget*> docks_;
   QToolBar* mainToolBar_ = nullptr;
   QProgressBar* readProgress_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QStringList recentFiles_;
   std::chrono::steady_clock::time_point readStarted_;
   std::chrono::steady_clock::time_point readPainted_;
   TCommandBarState commandBarState_;

@@ -90,15 +90,6 @@ void CMainFrame::OnForwardToFields(int id) {
   fields_.OnCommand(id);
 }
 
-void CMainFrame::OnSaveConfig() {}
-
-void CMainFrame::OnLoadConfig() {}
-
-void CMainFrame::OnViewComment() {
-  CCiceroDlg dialog(comment_, this);
-  RunModal(dialog);
-}
-
 void CMainFrame::OnCustomize() {
   CCustomizeDlg dialog(commandBarState_, this);
   if (RunModal(dialog) == QDialog::Accepted) ApplyCommandBarState(dialog.Result());
