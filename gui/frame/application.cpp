@@ -59,8 +59,11 @@ TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
   screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
   QCommandLineOption quitWhenShown("quit-when-shown", "Выйти, как только окно показано.");
   quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
+  QCommandLineOption printLayout("print-layout", "Печатать расположение панелей.");
+  printLayout.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(screenshot);
   parser.addOption(quitWhenShown);
+  parser.addOption(printLayout);
   parser.addPositionalArgument("FILE", "Файл конфигурации (*.ebs), загружаемый после запуска.",
                                "[FILE]");
 
@@ -84,6 +87,7 @@ TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
   }
   result.options.screenshotPath = parser.value(screenshot);
   result.options.quitWhenShown = parser.isSet(quitWhenShown);
+  result.options.printLayout = parser.isSet(printLayout);
   result.options.files = parser.positionalArguments();
   return result;
 }
@@ -130,8 +134,11 @@ int RunApplication(int argc, char** argv) {
   } else if (options.quitWhenShown) {
     WhenFirstPainted(*frame, ReportShownAndQuit);
   }
+  if (options.printLayout) WatchDockLayout(*frame);
   frame->show();
-  return application.exec();
+  const int status = application.exec();
+  if (options.printLayout) PrintDockLayout("closed", *frame);
+  return status;
 }
 
 }  // namespace riradevir

@@ -68,6 +68,8 @@ class CMainFrame : public QMainWindow {
   void OnLoadConfig();
   void OnViewComment();
   void OnCustomize();
+  // Puts the panes back where the first run shows them: sides, tab group, sizes.
+  void OnResetLayout();
   void OnAbout();
 
  protected:
@@ -80,7 +82,12 @@ class CMainFrame : public QMainWindow {
   void CreateMainToolBar();
   void CreateDocks();
   void CreatePanes();
-  void RestoreState();
+  // The panes' sides and tab group of the first run; sizes come from SizeInitialDocks.
+  void ArrangeInitialDocks();
+  void SizeInitialDocks();
+  // Where the window goes when no geometry is stored.
+  void PlaceFirstRun();
+  void RestoreLayout(QSettings& settings);
   void SaveState();
   void Dispatch(int id);
   // Disconnect that reports its own failure.
@@ -100,7 +107,8 @@ class CMainFrame : public QMainWindow {
   std::map<int, QDockWidget*> docks_;
   QToolBar* mainToolBar_ = nullptr;
   TCommandBarState commandBarState_;
-  bool initialSizesPending_ = false;
+  QByteArray storedDockState_;  // the layout read at start, applied again once shown
+  bool shownOnce_ = false;
 };
 
 }  // namespace riradevir

@@ -112,6 +112,9 @@ void CMainFrame::Dispatch(int id) {
     case cmd::kCustomize:
       OnCustomize();
       break;
+    case cmd::kResetLayout:
+      OnResetLayout();
+      break;
     case cmd::kUpdateRegister:
     case cmd::kUpdateAllRegisters:
       OnForwardToRegisters(id);

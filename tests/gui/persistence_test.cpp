@@ -1,8 +1,11 @@
 // Window layout, command bars and options kept in "./locals.ini" between runs.
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QKeySequenceEdit>
+#include <QLayout>
 #include <QListWidget>
 #include <QSettings>
 #include <QTabBar>
@@ -11,6 +14,7 @@
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/customize_dlg.h"
 #include "gui/frame/main_frame.h"
+#include "gui/support/window_probe.h"
 #include "logic/registers_set.h"
 #include "logic/io_wrapper.h"
 #include "support/gui_test_support.h"
@@ -130,6 +134,74 @@ TEST_F(PersistenceTest, LayoutCommandBarsAndOptionsSurviveARestartAfterTheDirect
             QList<int>({cmd::kConnect, cmd::kDisconnect, cmd::kSaveConfig}));
   EXPECT_EQ(frame.Action(cmd::kUpdateRegister)->shortcut(), QKeySequence("F9"));
   EXPECT_EQ(frame.Action(cmd::kUpdateAllRegisters)->shortcut(), QKeySequence("F6"));
+}
+
+// Lets the frame finish the layout work that showing and resizing post.
+std::string SettledLayout(CMainFrame& frame) {
+  QApplication::processEvents();
+  return DescribeDockLayout(frame).toStdString();
+}
+
+TEST_F(PersistenceTest, TheLayoutIsAFixedPointOfCloseAndStart) {
+  std::string arranged;
+  QByteArray stored;
+  {
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    // A size that fits the offscreen screen: restoreGeometry would shrink a larger one.
+    frame.resize(760, 520);
+    frame.show();
+    frame.resizeDocks({frame.Dock(pane::kChannel1)}, {300}, Qt::Horizontal);
+    frame.resizeDocks({frame.Dock(pane::kChannel1)}, {150}, Qt::Vertical);
+    frame.Dock(pane::kRegisterFields)->raise();
+    arranged = SettledLayout(frame);
+    ASSERT_TRUE(frame.close());
+    stored = QSettings(IniPath(), QSettings::IniFormat).value("DockPane state").toByteArray();
+  }
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE(restart);
+    FreshProcess();
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    frame.show();
+    EXPECT_EQ(SettledLayout(frame), arranged);
+    ASSERT_TRUE(frame.close());
+    EXPECT_EQ(QSettings(IniPath(), QSettings::IniFormat).value("DockPane state").toByteArray(),
+              stored);
+  }
+}
+
+TEST_F(PersistenceTest, RelayoutsAndDialogsLeaveTheLayoutAlone) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  const std::string before = SettledLayout(frame);
+  for (int round = 0; round < 3; ++round) {
+    QDialog dialog(&frame);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.close();
+    frame.Action(cmd::kToggleToolbar)->trigger();  // hides and shows the main toolbar
+    frame.Action(cmd::kToggleToolbar)->trigger();
+    frame.layout()->invalidate();
+    EXPECT_EQ(SettledLayout(frame), before) << round;
+  }
+}
+
+TEST_F(PersistenceTest, ResettingTheLayoutReturnsToTheFirstRunsLayout) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  const std::string initial = SettledLayout(frame);
+
+  frame.addDockWidget(Qt::LeftDockWidgetArea, frame.Dock(pane::kRegisters));
+  frame.Dock(pane::kRegisterFields)->setFloating(true);
+  frame.Dock(pane::kChannel2)->hide();
+  frame.resizeDocks({frame.Dock(pane::kChannel1)}, {200}, Qt::Horizontal);
+  frame.addToolBar(Qt::LeftToolBarArea, frame.MainToolBar());
+  ASSERT_NE(SettledLayout(frame), initial);
+
+  frame.Action(cmd::kResetLayout)->trigger();
+  EXPECT_EQ(SettledLayout(frame), initial);
+  EXPECT_EQ(FrontTabs(frame), QStringList{"Настройки"});
+  EXPECT_EQ(frame.toolBarArea(frame.MainToolBar()), Qt::TopToolBarArea);
 }
 
 TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
