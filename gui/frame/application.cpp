@@ -11,6 +11,7 @@
 
 #include "gui/frame/main_frame.h"
 #include "gui/support/qt_message_log.h"
+#include "gui/support/qt_translations.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/window_probe.h"
 #include "logic/io_wrapper.h"
@@ -96,10 +97,12 @@ int RunApplication(int argc, char** argv) {
   if (AsksForInformationOnly(argc, argv)) {
     QCoreApplication information(argc, argv);
     SetApplicationIdentity();
+    InstallQtTranslations(information);
     return PrintAndLeave(ParseLaunchOptions(QCoreApplication::arguments()));
   }
   QApplication application(argc, argv);
   SetApplicationIdentity();
+  InstallQtTranslations(application);
   // Lets the desktop match the window to the installed entry and its icon.
   QGuiApplication::setDesktopFileName("riradevir");
   // Qt has taken its own options out; a wrong option ends the program before the board
