@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QHelpEvent>
 #include <QDialog>
 #include <QDockWidget>
 #include <QKeySequenceEdit>
@@ -10,6 +12,7 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolTip>
 
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/customize_dlg.h"
@@ -202,6 +205,99 @@ TEST_F(PersistenceTest, ResettingTheLayoutReturnsToTheFirstRunsLayout) {
   EXPECT_EQ(SettledLayout(frame), initial);
   EXPECT_EQ(FrontTabs(frame), QStringList{"Настройки"});
   EXPECT_EQ(frame.toolBarArea(frame.MainToolBar()), Qt::TopToolBarArea);
+}
+
+// The tooltip a toolbar button shows when the mouse rests on it; empty when none. Qt hides
+// a tooltip only after a delay, so a marker tip stands until the button replaces it.
+QString ToolTipShownBy(QToolBar& bar, QAction& action) {
+  QWidget* button = bar.widgetForAction(&action);
+  if (!button) return "no button";
+  const QPoint global = button->mapToGlobal(QPoint(2, 2));
+  QToolTip::showText(global, "marker", button);
+  QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), global);
+  QApplication::sendEvent(button, &event);
+  const QString shown = QToolTip::text();
+  QToolTip::hideText();
+  return shown == "marker" ? QString() : shown;
+}
+
+TEST_F(PersistenceTest, ToolbarOptionsReachEveryToolbarAndSurviveARestart) {
+  struct TBar {
+    const char* name;
+    QToolBar* (*of)(CMainFrame&);
+    QSize ownIcons;
+    Qt::ToolButtonStyle ownStyle;
+  };
+  const TBar bars[] = {
+      {"main", [](CMainFrame& f) { return f.MainToolBar(); }, {35, 35}, Qt::ToolButtonIconOnly},
+      {"registers", [](CMainFrame& f) { return f.RegistersGrid().ToolBar(); }, {16, 16},
+       Qt::ToolButtonTextBesideIcon},
+      {"channel", [](CMainFrame& f) { return f.Channel1Pane().MainToolBar(); }, {16, 16},
+       Qt::ToolButtonTextBesideIcon},
+  };
+  const auto expectBars = [&](CMainFrame& frame, bool large) {
+    for (const auto& bar : bars) {
+      SCOPED_TRACE(bar.name);
+      const QSize icons = large ? (bar.ownIcons * 2).boundedTo(QSize(48, 48)) : bar.ownIcons;
+      EXPECT_EQ(bar.of(frame)->iconSize(), icons);
+      EXPECT_EQ(bar.of(frame)->toolButtonStyle(),
+                large ? Qt::ToolButtonTextUnderIcon : bar.ownStyle);
+    }
+  };
+  // The pane's "Обновить все" is command 129, whose key is F6.
+  const auto paneUpdateAll = [](CMainFrame& frame) {
+    for (QAction* action : frame.RegistersGrid().ToolBar()->actions())
+      if (action->data().toInt() == cmd::kUpdateAllRegisters) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+
+  {
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    frame.show();
+    expectBars(frame, false);
+    ASSERT_NE(paneUpdateAll(frame), nullptr);
+    EXPECT_EQ(paneUpdateAll(frame)->toolTip(), "Обновить все (F6)");
+    EXPECT_EQ(frame.Action(cmd::kConnect)->toolTip(), "Соединиться");
+    EXPECT_EQ(ToolTipShownBy(*frame.MainToolBar(), *frame.Action(cmd::kConnect)), "Соединиться");
+
+    modals.Then([](QDialog& dialog) {
+      auto& customize = dynamic_cast<CCustomizeDlg&>(dialog);
+      customize.LargeIconsBox()->setChecked(true);
+      customize.TextUnderIconsBox()->setChecked(true);
+      customize.ShortcutsInToolTipsBox()->setChecked(false);
+      customize.ToolTipsBox()->setChecked(false);
+      EXPECT_FALSE(customize.ShortcutsInToolTipsBox()->isEnabled());
+      dialog.accept();
+      return dialog.result();
+    });
+    frame.Action(cmd::kCustomize)->trigger();
+    expectBars(frame, true);
+    EXPECT_EQ(paneUpdateAll(frame)->toolTip(), "Обновить все");
+    EXPECT_EQ(ToolTipShownBy(*frame.MainToolBar(), *frame.Action(cmd::kConnect)), "");
+    ASSERT_TRUE(frame.close());
+  }
+
+  FreshProcess();
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  expectBars(frame, true);
+  EXPECT_EQ(ToolTipShownBy(*frame.MainToolBar(), *frame.Action(cmd::kConnect)), "");
+  EXPECT_EQ(ToolTipShownBy(*frame.RegistersGrid().ToolBar(), *paneUpdateAll(frame)), "");
+  modals.Then([](QDialog& dialog) {
+    auto& customize = dynamic_cast<CCustomizeDlg&>(dialog);
+    EXPECT_TRUE(customize.LargeIconsBox()->isChecked());
+    EXPECT_FALSE(customize.ToolTipsBox()->isChecked());
+    customize.LargeIconsBox()->setChecked(false);
+    customize.TextUnderIconsBox()->setChecked(false);
+    customize.ToolTipsBox()->setChecked(true);
+    customize.ShortcutsInToolTipsBox()->setChecked(true);
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.Action(cmd::kCustomize)->trigger();
+  expectBars(frame, false);
+  EXPECT_EQ(ToolTipShownBy(*frame.RegistersGrid().ToolBar(), *paneUpdateAll(frame)),
+            "Обновить все (F6)");
 }
 
 TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
