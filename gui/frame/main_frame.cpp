@@ -179,11 +179,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   // program started.
   QDir::setCurrent(startDirectory_);
   DisconnectQuietly();
-  SaveState();
+  // Reported, not retried: the window closes all the same.
+  if (!SaveState())
+    ShowError(QString("Не удалось записать файл настроек «%1». Расположение панелей, панели "
+                      "инструментов и настройки платы этого сеанса не сохранены.")
+                  .arg(QDir::toNativeSeparators(SettingsFilePath(startDirectory_))));
   event->accept();
 }
 
-void CMainFrame::SaveState() {
+bool CMainFrame::SaveState() {
   const auto settings = OpenSettingsFile(startDirectory_);
   SaveCommandBarState(*settings, commandBarState_);
   // A frame that was never shown has no sizes of its own: the stored layout stays.
@@ -193,6 +197,8 @@ void CMainFrame::SaveState() {
   }
   StoreSaver(*settings, kOptionsSection, options_);
   settings->sync();
+  // A format error means the old file could not be read, not that this one was not written.
+  return settings->status() != QSettings::AccessError;
 }
 
 }  // namespace riradevir

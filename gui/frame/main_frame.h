@@ -88,7 +88,8 @@ class CMainFrame : public QMainWindow {
   // Where the window goes when no geometry is stored.
   void PlaceFirstRun();
   void RestoreLayout(QSettings& settings);
-  void SaveState();
+  // False when the settings file could not be written.
+  bool SaveState();
   void Dispatch(int id);
   // Disconnect that reports its own failure.
   void DisconnectQuietly();

@@ -13,10 +13,12 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolTip>
+#include <fstream>
 
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/customize_dlg.h"
 #include "gui/frame/main_frame.h"
+#include "gui/support/settings_file.h"
 #include "gui/support/window_probe.h"
 #include "logic/registers_set.h"
 #include "logic/io_wrapper.h"
@@ -298,6 +300,44 @@ TEST_F(PersistenceTest, ToolbarOptionsReachEveryToolbarAndSurviveARestart) {
   expectBars(frame, false);
   EXPECT_EQ(ToolTipShownBy(*frame.RegistersGrid().ToolBar(), *paneUpdateAll(frame)),
             "Обновить все (F6)");
+}
+
+TEST_F(PersistenceTest, ASettingsFileThatCannotBeWrittenIsReportedOnceOnClosing) {
+  // Tests run as root, who may write anywhere: these paths fail for root as well.
+  std::filesystem::create_directory(folder.Path() / "dir");
+  std::filesystem::create_directory(folder.Path() / "dir" / "locals.ini");
+  std::ofstream(folder.Path() / "blocker") << "a file, not a folder";
+  struct TCase {
+    const char* settingsFile;
+    bool writable;
+  };
+  const TCase cases[] = {
+      {"./locals.ini", true},
+      {"dir/locals.ini", false},      // a folder where the file should be
+      {"blocker/locals.ini", false},  // a file where the folder should be
+      {"/proc/riradevir/locals.ini", false},
+  };
+  struct TRestoreName {
+    QString name = SettingsFileName();
+    ~TRestoreName() { SetSettingsFileName(name); }
+  } restoreName;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settingsFile);
+    SetSettingsFileName(c.settingsFile);
+    messages.Clear();
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    frame.show();
+    EXPECT_TRUE(frame.close());
+    if (c.writable) {
+      EXPECT_TRUE(messages.Texts().empty());
+      continue;
+    }
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const QString path = SettingsFilePath(QString::fromStdString(folder.Path().string()));
+    EXPECT_EQ(messages.Messages()[0].caption, "Ошибка");
+    EXPECT_TRUE(messages.Texts()[0].startsWith("Не удалось записать файл настроек «" + path + "»"))
+        << messages.Texts()[0].toStdString();
+  }
 }
 
 TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
