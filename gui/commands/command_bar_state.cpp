@@ -54,6 +54,14 @@ class CToolTipGate : public QObject {
   static constexpr const char* kName = "riradevirToolTipGate";
 };
 
+// A stored key text Qt cannot read gives an unknown key: such an entry keeps its default.
+std::optional<QKeySequence> ReadKeys(const QString& text) {
+  const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+  for (int i = 0; i < keys.count(); ++i)
+    if (keys[i].key() == Qt::Key_unknown) return std::nullopt;
+  return keys;
+}
+
 QVariant Own(QObject& object, const char* name, const QVariant& current) {
   if (!object.property(name).isValid()) object.setProperty(name, current);
   return object.property(name);
@@ -128,8 +136,8 @@ std::optional<TCommandBarState> LoadCommandBarState(QSettings& settings) {
   settings.beginGroup("Keys");
   for (auto& [id, keys] : state.shortcuts) {
     const QVariant stored = settings.value(QString::number(id));
-    if (stored.isValid())
-      keys = QKeySequence::fromString(stored.toString(), QKeySequence::PortableText);
+    if (!stored.isValid()) continue;
+    if (const auto read = ReadKeys(stored.toString())) keys = *read;
   }
   settings.endGroup();
   settings.endGroup();

@@ -354,6 +354,29 @@ TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
   EXPECT_EQ(GetIOWrapper()->GetSettings(), expected);
 }
 
+TEST_F(PersistenceTest, StoredValuesNoRowCanShowKeepTheirDefaults) {
+  const std::pair<const char*, QVariant> cases[] = {
+      {"PaneOptionsState/GeneralOptions/clock_freq", "nan"},
+      {"PaneOptionsState/GeneralOptions/clock_freq", "-inf"},
+      {"PaneOptionsState/GeneralOptions/clock_freq", -5.0},
+      {"PaneOptionsState/GeneralOptions/clock_freq", 0},
+      {"PaneOptionsState/GeneralOptions/synthetik_control", 7},
+      {"PaneOptionsState/GeneralOptions/transfer_method", -1},
+      {"Commandbar state/Keys/5008", "Ctrl+"},  // no key after the modifier
+      {"Commandbar state/Keys/5008", "Ctrl+Shift+Мяу"},
+  };
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(std::string(key) + " = " + value.toString().toStdString());
+    std::filesystem::remove(folder.Path() / "locals.ini");
+    QSettings(IniPath(), QSettings::IniFormat).setValue(key, value);
+    FreshProcess();
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    EXPECT_EQ(frame.OptionsPane().Settings(), TBoardSettings{});
+    EXPECT_EQ(GetIOWrapper()->GetSettings(), TBoardSettings{});
+    EXPECT_EQ(frame.Action(cmd::kUpdateRegister)->shortcut(), QKeySequence("F5"));
+  }
+}
+
 TEST_F(PersistenceTest, ARunThatEndsWithoutClosingWritesNothing) {
   { CMainFrame frame(*GetIOWrapper(), *GetRegistersSet()); }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "locals.ini"));
