@@ -18,6 +18,7 @@ constexpr int kFirmwareUpdate = 32799;
 constexpr int kDemoMode = 32800;
 constexpr int kAbout = 57664;
 constexpr int kViewComment = 32784;
+constexpr int kResetLayout = 32801;
 
 // Pane toolbars.
 constexpr int kModeCombo = 5006;

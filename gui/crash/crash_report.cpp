@@ -15,6 +15,7 @@
 
 #include "gui/crash/crash_handler.h"
 #include "gui/support/message_box.h"
+#include "gui/support/qt_translations.h"
 #include "gui/crash/stack_text.h"
 
 namespace riradevir {
@@ -93,7 +94,10 @@ int RunCrashReport(int argc, char** argv) {
   if (argc < 5) return kCrashDumpNotWritten;
   const std::optional<bool> preset = PresetAnswer();
   std::unique_ptr<QApplication> application;
-  if (!preset) application = std::make_unique<QApplication>(argc, argv);
+  if (!preset) {
+    application = std::make_unique<QApplication>(argc, argv);
+    InstallQtTranslations(*application);
+  }
   const bool write = preset ? *preset
                             : ShowMessage({nullptr, QMessageBox::Critical, "Неустранимая ошибка",
                                            "Приложение умирает, записать дамп?",

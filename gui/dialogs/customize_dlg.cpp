@@ -1,7 +1,9 @@
 #include "gui/dialogs/customize_dlg.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QKeySequenceEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,6 +53,28 @@ CCustomizeDlg::CCustomizeDlg(const TCommandBarState& state, QWidget* parent)
   scroll->setWidgetResizable(true);
   tabs->addTab(scroll, "Клавиатура");
 
+  auto* optionsPage = new QWidget(tabs);
+  auto* optionsLayout = new QVBoxLayout(optionsPage);
+  auto* look = new QGroupBox("Панели инструментов", optionsPage);
+  auto* lookLayout = new QVBoxLayout(look);
+  const auto addBox = [](QWidget* parent, QVBoxLayout* layout, const char* text, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setChecked(checked);
+    layout->addWidget(box);
+    return box;
+  };
+  largeIcons_ = addBox(look, lookLayout, "Крупные значки", state.largeIcons);
+  textUnderIcons_ = addBox(look, lookLayout, "Подписи под значками", state.textUnderIcons);
+  toolTips_ = addBox(look, lookLayout, "Показывать всплывающие подсказки", state.showToolTips);
+  shortcutsInToolTips_ = addBox(look, lookLayout, "Показывать в подсказках сочетания клавиш",
+                                state.shortcutsInToolTips);
+  // Keys in tooltips mean nothing without tooltips.
+  shortcutsInToolTips_->setEnabled(state.showToolTips);
+  connect(toolTips_, &QCheckBox::toggled, shortcutsInToolTips_, &QWidget::setEnabled);
+  optionsLayout->addWidget(look);
+  optionsLayout->addStretch(1);
+  tabs->addTab(optionsPage, "Параметры");
+
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   box->button(QDialogButtonBox::Cancel)->setText("Отмена");
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -59,7 +83,7 @@ CCustomizeDlg::CCustomizeDlg(const TCommandBarState& state, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);
   layout->addWidget(box);
-  resize(420, 420);
+  resize(560, 460);
 }
 
 TCommandBarState CCustomizeDlg::Result() const {
@@ -71,6 +95,10 @@ TCommandBarState CCustomizeDlg::Result() const {
       result.hiddenButtons.insert(item->data(Qt::UserRole).toInt());
   }
   for (const auto& [id, edit] : keyEdits_) result.shortcuts[id] = edit->keySequence();
+  result.largeIcons = largeIcons_->isChecked();
+  result.textUnderIcons = textUnderIcons_->isChecked();
+  result.showToolTips = toolTips_->isChecked();
+  result.shortcutsInToolTips = shortcutsInToolTips_->isChecked();
   return result;
 }
 

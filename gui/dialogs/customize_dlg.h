@@ -1,12 +1,13 @@
 #pragma once
-// The customisation dialog: which commands the main toolbar shows, and the keys of every
-// command.
+// The customisation dialog: which commands the main toolbar shows, the keys of every
+// command, and the toolbar options (icon size, text under icons, tooltips).
 
 #include <QDialog>
 #include <map>
 
 #include "gui/commands/command_bar_state.h"
 
+class QCheckBox;
 class QKeySequenceEdit;
 class QListWidget;
 
@@ -23,11 +24,19 @@ class CCustomizeDlg : public QDialog {
 
   QListWidget* ButtonList() const { return buttons_; }
   QKeySequenceEdit* KeyEdit(int id) const;
+  QCheckBox* LargeIconsBox() const { return largeIcons_; }
+  QCheckBox* TextUnderIconsBox() const { return textUnderIcons_; }
+  QCheckBox* ToolTipsBox() const { return toolTips_; }
+  QCheckBox* ShortcutsInToolTipsBox() const { return shortcutsInToolTips_; }
 
  private:
   TCommandBarState initial_;
   QListWidget* buttons_ = nullptr;
   std::map<int, QKeySequenceEdit*> keyEdits_;
+  QCheckBox* largeIcons_ = nullptr;
+  QCheckBox* textUnderIcons_ = nullptr;
+  QCheckBox* toolTips_ = nullptr;
+  QCheckBox* shortcutsInToolTips_ = nullptr;
 };
 
 }  // namespace riradevir

@@ -12,6 +12,7 @@
 
 #include "gui/frame/main_frame.h"
 #include "gui/support/qt_message_log.h"
+#include "gui/support/qt_translations.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/window_probe.h"
 #include "logic/io_wrapper.h"
@@ -60,8 +61,11 @@ TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
   screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
   QCommandLineOption quitWhenShown("quit-when-shown", "Выйти, как только окно показано.");
   quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
+  QCommandLineOption printLayout("print-layout", "Печатать расположение панелей.");
+  printLayout.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(screenshot);
   parser.addOption(quitWhenShown);
+  parser.addOption(printLayout);
   parser.addPositionalArgument("FILE", "Файл конфигурации (*.ebs), загружаемый после запуска.",
                                "[FILE]");
 
@@ -85,6 +89,7 @@ TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
   }
   result.options.screenshotPath = parser.value(screenshot);
   result.options.quitWhenShown = parser.isSet(quitWhenShown);
+  result.options.printLayout = parser.isSet(printLayout);
   result.options.files = parser.positionalArguments();
   return result;
 }
@@ -93,10 +98,12 @@ int RunApplication(int argc, char** argv) {
   if (AsksForInformationOnly(argc, argv)) {
     QCoreApplication information(argc, argv);
     SetApplicationIdentity();
+    InstallQtTranslations(information);
     return PrintAndLeave(ParseLaunchOptions(QCoreApplication::arguments()));
   }
   QApplication application(argc, argv);
   SetApplicationIdentity();
+  InstallQtTranslations(application);
   // Lets the desktop match the window to the installed entry and its icon.
   QGuiApplication::setDesktopFileName("riradevir");
   // Qt has taken its own options out; a wrong option ends the program before the board
@@ -131,6 +138,7 @@ int RunApplication(int argc, char** argv) {
   } else if (options.quitWhenShown) {
     WhenFirstPainted(*frame, ReportShownAndQuit);
   }
+  if (options.printLayout) WatchDockLayout(*frame);
   frame->show();
   // A configuration named on the command line (an *.ebs file opened from the desktop).
   if (!options.files.isEmpty()) {
@@ -138,7 +146,9 @@ int RunApplication(int argc, char** argv) {
       frame->LoadConfigFile(path);
     });
   }
-  return application.exec();
+  const int status = application.exec();
+  if (options.printLayout) PrintDockLayout("closed", *frame);
+  return status;
 }
 
 }  // namespace riradevir

@@ -9,6 +9,7 @@ namespace riradevir {
 struct TLaunchOptions {
   QString screenshotPath;      // --screenshot PATH: save the main window as an image, quit
   bool quitWhenShown = false;  // --quit-when-shown: print "shown" once painted, quit
+  bool printLayout = false;    // --print-layout: print the dock layout once painted and at exit
   QStringList files;           // configuration files named on the command line
 };
 

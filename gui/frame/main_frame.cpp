@@ -3,9 +3,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <stdexcept>
 
 #include "gui/commands/command_icons.h"
@@ -19,6 +23,8 @@ namespace riradevir {
 namespace {
 
 const QString kDockStateKey = "DockPane state";
+const QString kWindowGeometryKey = "Window geometry";
+constexpr QSize kInitialSize(1100, 760);
 const QString kOptionsSection = "PaneOptionsState";
 
 struct TDockInfo {
@@ -45,11 +51,17 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
 
   setWindowTitle("riradevir");
   setWindowIcon(ApplicationIcon());
-  resize(1100, 760);
+  resize(kInitialSize);
   // The tab group on the right runs the full height; the channel panes share the left.
   setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
   setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   setDockOptions(AnimatedDocks | AllowTabbedDocks | AllowNestedDocks);
+  // Without a central widget Qt's dock layout takes one separator's width off the top and
+  // bottom panes at every re-layout (every dialog, every restart). An empty central widget
+  // of no height gives that column a stable width and takes no room.
+  auto* centre = new QWidget(this);
+  centre->setMaximumHeight(0);
+  setCentralWidget(centre);
 
   const auto settings = OpenSettingsFile(startDirectory_);
   CreateCommands();
@@ -57,14 +69,12 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   CreateRecentMenu();
   setAcceptDrops(true);
   CreateMainToolBar();
-  ApplyCommandBarState(LoadCommandBarState(*settings).value_or(DefaultCommandBarState()));
-
   CreateDocks();
-  const QByteArray dockState = settings->value(kDockStateKey).toByteArray();
-  initialSizesPending_ = dockState.isEmpty() || !restoreState(dockState);
-
   CreatePanes();
   CreateReadProgress();
+  // After the panes: the toolbar options apply to their toolbars too.
+  ApplyCommandBarState(LoadCommandBarState(*settings).value_or(DefaultCommandBarState()));
+  RestoreLayout(*settings);
   RestoreSaver(*settings, kOptionsSection, options_);
   LockAllPanes(true);
 
@@ -87,24 +97,63 @@ void CMainFrame::CreateDocks() {
     dock->setObjectName(QString::number(info.id));
     // A closed pane could not be brought back: there is no command for it.
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(info.area, dock);
     docks_[info.id] = dock;
+  }
+  ArrangeInitialDocks();
+}
+
+void CMainFrame::ArrangeInitialDocks() {
+  for (const auto& info : kDocks) {
+    QDockWidget* dock = docks_[info.id];
+    dock->setFloating(false);
+    // Takes a docked pane out of its tab group and puts it on its side.
+    addDockWidget(info.area, dock);
+    dock->show();
   }
   tabifyDockWidget(docks_[pane::kOptions], docks_[pane::kRegisters]);
   tabifyDockWidget(docks_[pane::kOptions], docks_[pane::kRegisterFields]);
   docks_[pane::kOptions]->raise();
 }
 
-void CMainFrame::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (!initialSizesPending_) return;
-  initialSizesPending_ = false;
-  // Sizes take only once the frame has its own: the tab group gets half the width, the
-  // channel panes half the height each.
+void CMainFrame::SizeInitialDocks() {
+  // The tab group gets half the width, the channel panes half the height each.
   resizeDocks({docks_[pane::kChannel1], docks_[pane::kOptions]}, {width() / 2, width() / 2},
               Qt::Horizontal);
   resizeDocks({docks_[pane::kChannel1], docks_[pane::kChannel2]}, {height() / 2, height() / 2},
               Qt::Vertical);
+}
+
+void CMainFrame::OnResetLayout() {
+  addToolBar(Qt::TopToolBarArea, mainToolBar_);
+  ArrangeInitialDocks();
+  SizeInitialDocks();
+}
+
+void CMainFrame::PlaceFirstRun() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // Centred, and never closer to the top than a title bar: restoreGeometry keeps that much
+  // room above a window, so a window placed higher would come back lower next time.
+  const QRect area = screen->availableGeometry();
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  move(area.left() + std::max(0, (area.width() - width()) / 2),
+       area.top() + std::max(titleBar, (area.height() - height()) / 2));
+}
+
+void CMainFrame::RestoreLayout(QSettings& settings) {
+  const QByteArray geometry = settings.value(kWindowGeometryKey).toByteArray();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) PlaceFirstRun();
+  storedDockState_ = settings.value(kDockStateKey).toByteArray();
+  // Sides, tab groups and hidden panes take at once; the sizes only once the frame is shown
+  // (showEvent): until then the panes count as hidden and Qt lays out their size hints.
+  if (!storedDockState_.isEmpty() && !restoreState(storedDockState_)) storedDockState_.clear();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (storedDockState_.isEmpty() || !restoreState(storedDockState_)) SizeInitialDocks();
 }
 
 void CMainFrame::CreatePanes() {
@@ -133,17 +182,27 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   // program started.
   QDir::setCurrent(startDirectory_);
   DisconnectQuietly();
-  SaveState();
+  // Reported, not retried: the window closes all the same.
+  if (!SaveState())
+    ShowError(QString("Не удалось записать файл настроек «%1». Расположение панелей, панели "
+                      "инструментов и настройки платы этого сеанса не сохранены.")
+                  .arg(QDir::toNativeSeparators(SettingsFilePath(startDirectory_))));
   event->accept();
 }
 
-void CMainFrame::SaveState() {
+bool CMainFrame::SaveState() {
   const auto settings = OpenSettingsFile(startDirectory_);
   SaveCommandBarState(*settings, commandBarState_);
-  settings->setValue(kDockStateKey, saveState());
+  // A frame that was never shown has no sizes of its own: the stored layout stays.
+  if (shownOnce_ || storedDockState_.isEmpty()) {
+    settings->setValue(kWindowGeometryKey, saveGeometry());
+    settings->setValue(kDockStateKey, saveState());
+  }
   StoreSaver(*settings, kOptionsSection, options_);
   StoreRecentFiles(*settings);
   settings->sync();
+  // A format error means the old file could not be read, not that this one was not written.
+  return settings->status() != QSettings::AccessError;
 }
 
 }  // namespace riradevir

@@ -81,6 +81,8 @@ class CMainFrame : public QMainWindow {
   const QStringList& RecentConfigFiles() const { return recentFiles_; }
   void OnViewComment();
   void OnCustomize();
+  // Puts the panes back where the first run shows them: sides, tab group, sizes.
+  void OnResetLayout();
   void OnAbout();
 
  protected:
@@ -102,8 +104,14 @@ class CMainFrame : public QMainWindow {
   void StoreRecentFiles(QSettings& settings) const;
   TConfiguration CurrentConfiguration() const;
   void ShowReadProgress(int done, int total, bool finished);
-  void RestoreState();
-  void SaveState();
+  // The panes' sides and tab group of the first run; sizes come from SizeInitialDocks.
+  void ArrangeInitialDocks();
+  void SizeInitialDocks();
+  // Where the window goes when no geometry is stored.
+  void PlaceFirstRun();
+  void RestoreLayout(QSettings& settings);
+  // False when the settings file could not be written.
+  bool SaveState();
   void Dispatch(int id);
   // Disconnect that reports its own failure.
   void DisconnectQuietly();
@@ -127,7 +135,8 @@ class CMainFrame : public QMainWindow {
   std::chrono::steady_clock::time_point readStarted_;
   std::chrono::steady_clock::time_point readPainted_;
   TCommandBarState commandBarState_;
-  bool initialSizesPending_ = false;
+  QByteArray storedDockState_;  // the layout read at start, applied again once shown
+  bool shownOnce_ = false;
 };
 
 }  // namespace riradevir

@@ -74,6 +74,7 @@ void CMainFrame::ApplyCommandBarState(const TCommandBarState& state) {
   for (const auto& [id, keys] : state.shortcuts)
     if (QAction* action = Action(id)) action->setShortcut(keys);
   mainToolBar_->setVisible(state.toolbarVisible);
+  ApplyToolBarOptions(*this, state);
   UpdateCommands();
 }
 
@@ -111,6 +112,9 @@ void CMainFrame::Dispatch(int id) {
       break;
     case cmd::kCustomize:
       OnCustomize();
+      break;
+    case cmd::kResetLayout:
+      OnResetLayout();
       break;
     case cmd::kUpdateRegister:
     case cmd::kUpdateAllRegisters:

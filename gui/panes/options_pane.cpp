@@ -1,6 +1,7 @@
 #include "gui/panes/options_pane.h"
 
 #include <QVariant>
+#include <cmath>
 #include <memory>
 
 #include "gui/items/item_factories.h"
@@ -16,7 +17,8 @@ namespace riradevir {
 
 namespace {
 
-// A missing or malformed entry keeps the value it would overwrite.
+// A missing or malformed entry keeps the value it would overwrite, and so does a value its
+// row cannot show: a clock that is not a positive number, a choice other than its two.
 void ReadSetting(const CSettingsSection& section, const TBoardSettingField& field,
                  TBoardSettings& settings) {
   const QVariant read = section.Read(field.key);
@@ -24,12 +26,12 @@ void ReadSetting(const CSettingsSection& section, const TBoardSettingField& fiel
   switch (field.kind) {
     case TSettingKind::Frequency: {
       const double value = read.toDouble(&ok);
-      if (ok) field.frequency(settings) = value;
+      if (ok && std::isfinite(value) && value > 0) field.frequency(settings) = value;
       break;
     }
     case TSettingKind::Choice: {
       const int value = read.toInt(&ok);
-      if (ok) field.integer(settings) = value;
+      if (ok && (value == 0 || value == 1)) field.integer(settings) = value;
       break;
     }
     case TSettingKind::OnOff:

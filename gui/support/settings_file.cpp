@@ -21,9 +21,12 @@ void SetSettingsFileName(const QString& name) {
   FileName() = name;
 }
 
+QString SettingsFilePath(const QString& startDirectory) {
+  return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(SettingsFileName()));
+}
+
 std::unique_ptr<QSettings> OpenSettingsFile(const QString& startDirectory) {
-  const QString path = QDir::cleanPath(QDir(startDirectory).absoluteFilePath(SettingsFileName()));
-  return std::make_unique<QSettings>(path, QSettings::IniFormat);
+  return std::make_unique<QSettings>(SettingsFilePath(startDirectory), QSettings::IniFormat);
 }
 
 CSettingsSection::CSettingsSection(QSettings& settings, QString path, bool loading)

@@ -12,6 +12,8 @@ namespace riradevir {
 QString SettingsFileName();
 void SetSettingsFileName(const QString& name);
 
+// The settings file's absolute path for `startDirectory`.
+QString SettingsFilePath(const QString& startDirectory);
 // The settings file resolved against `startDirectory`, in INI format.
 std::unique_ptr<QSettings> OpenSettingsFile(const QString& startDirectory);
 

@@ -43,6 +43,8 @@ TEST(LaunchOptions, ReadsTheCommandLine) {
   }
   // The developer options stay out of the help text.
   EXPECT_FALSE(ParseLaunchOptions({"riradevir", "--help"}).output.contains("screenshot"));
+  EXPECT_FALSE(ParseLaunchOptions({"riradevir", "--help"}).output.contains("print-layout"));
+  EXPECT_TRUE(ParseLaunchOptions({"riradevir", "--print-layout"}).options.printLayout);
 
   const TLaunchParse run = ParseLaunchOptions(
       {"riradevir", "--screenshot", "shot.png", "--quit-when-shown", "bench.ebs"});

@@ -70,6 +70,7 @@ const TRuleCase kRules[] = {
     {cmd::kDemoMode, true, false},
     {cmd::kAbout, true, true},
     {cmd::kViewComment, true, true},
+    {cmd::kResetLayout, true, true},
 };
 
 void ExpectRules(CMainFrame& frame, bool connected) {

@@ -1,16 +1,25 @@
 // Window layout, command bars and options kept in "./locals.ini" between runs.
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QKeySequenceEdit>
+#include <QLayout>
 #include <QListWidget>
 #include <QSettings>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolTip>
+#include <fstream>
 
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/customize_dlg.h"
 #include "gui/frame/main_frame.h"
+#include "gui/support/settings_file.h"
+#include "gui/support/window_probe.h"
 #include "logic/registers_set.h"
 #include "logic/io_wrapper.h"
 #include "support/gui_test_support.h"
@@ -132,6 +141,205 @@ TEST_F(PersistenceTest, LayoutCommandBarsAndOptionsSurviveARestartAfterTheDirect
   EXPECT_EQ(frame.Action(cmd::kUpdateAllRegisters)->shortcut(), QKeySequence("F6"));
 }
 
+// Lets the frame finish the layout work that showing and resizing post.
+std::string SettledLayout(CMainFrame& frame) {
+  QApplication::processEvents();
+  return DescribeDockLayout(frame).toStdString();
+}
+
+TEST_F(PersistenceTest, TheLayoutIsAFixedPointOfCloseAndStart) {
+  std::string arranged;
+  QByteArray stored;
+  {
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    // A size that fits the offscreen screen: restoreGeometry would shrink a larger one.
+    frame.resize(760, 520);
+    frame.show();
+    frame.resizeDocks({frame.Dock(pane::kChannel1)}, {300}, Qt::Horizontal);
+    frame.resizeDocks({frame.Dock(pane::kChannel1)}, {150}, Qt::Vertical);
+    frame.Dock(pane::kRegisterFields)->raise();
+    arranged = SettledLayout(frame);
+    ASSERT_TRUE(frame.close());
+    stored = QSettings(IniPath(), QSettings::IniFormat).value("DockPane state").toByteArray();
+  }
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE(restart);
+    FreshProcess();
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    frame.show();
+    EXPECT_EQ(SettledLayout(frame), arranged);
+    ASSERT_TRUE(frame.close());
+    EXPECT_EQ(QSettings(IniPath(), QSettings::IniFormat).value("DockPane state").toByteArray(),
+              stored);
+  }
+}
+
+TEST_F(PersistenceTest, RelayoutsAndDialogsLeaveTheLayoutAlone) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  const std::string before = SettledLayout(frame);
+  for (int round = 0; round < 3; ++round) {
+    QDialog dialog(&frame);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.close();
+    frame.Action(cmd::kToggleToolbar)->trigger();  // hides and shows the main toolbar
+    frame.Action(cmd::kToggleToolbar)->trigger();
+    frame.layout()->invalidate();
+    EXPECT_EQ(SettledLayout(frame), before) << round;
+  }
+}
+
+TEST_F(PersistenceTest, ResettingTheLayoutReturnsToTheFirstRunsLayout) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  const std::string initial = SettledLayout(frame);
+
+  frame.addDockWidget(Qt::LeftDockWidgetArea, frame.Dock(pane::kRegisters));
+  frame.Dock(pane::kRegisterFields)->setFloating(true);
+  frame.Dock(pane::kChannel2)->hide();
+  frame.resizeDocks({frame.Dock(pane::kChannel1)}, {200}, Qt::Horizontal);
+  frame.addToolBar(Qt::LeftToolBarArea, frame.MainToolBar());
+  ASSERT_NE(SettledLayout(frame), initial);
+
+  frame.Action(cmd::kResetLayout)->trigger();
+  EXPECT_EQ(SettledLayout(frame), initial);
+  EXPECT_EQ(FrontTabs(frame), QStringList{"Настройки"});
+  EXPECT_EQ(frame.toolBarArea(frame.MainToolBar()), Qt::TopToolBarArea);
+}
+
+// The tooltip a toolbar button shows when the mouse rests on it; empty when none. Qt hides
+// a tooltip only after a delay, so a marker tip stands until the button replaces it.
+QString ToolTipShownBy(QToolBar& bar, QAction& action) {
+  QWidget* button = bar.widgetForAction(&action);
+  if (!button) return "no button";
+  const QPoint global = button->mapToGlobal(QPoint(2, 2));
+  QToolTip::showText(global, "marker", button);
+  QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), global);
+  QApplication::sendEvent(button, &event);
+  const QString shown = QToolTip::text();
+  QToolTip::hideText();
+  return shown == "marker" ? QString() : shown;
+}
+
+TEST_F(PersistenceTest, ToolbarOptionsReachEveryToolbarAndSurviveARestart) {
+  struct TBar {
+    const char* name;
+    QToolBar* (*of)(CMainFrame&);
+    QSize ownIcons;
+    Qt::ToolButtonStyle ownStyle;
+  };
+  const TBar bars[] = {
+      {"main", [](CMainFrame& f) { return f.MainToolBar(); }, {35, 35}, Qt::ToolButtonIconOnly},
+      {"registers", [](CMainFrame& f) { return f.RegistersGrid().ToolBar(); }, {16, 16},
+       Qt::ToolButtonTextBesideIcon},
+      {"channel", [](CMainFrame& f) { return f.Channel1Pane().MainToolBar(); }, {16, 16},
+       Qt::ToolButtonTextBesideIcon},
+  };
+  const auto expectBars = [&](CMainFrame& frame, bool large) {
+    for (const auto& bar : bars) {
+      SCOPED_TRACE(bar.name);
+      const QSize icons = large ? (bar.ownIcons * 2).boundedTo(QSize(48, 48)) : bar.ownIcons;
+      EXPECT_EQ(bar.of(frame)->iconSize(), icons);
+      EXPECT_EQ(bar.of(frame)->toolButtonStyle(),
+                large ? Qt::ToolButtonTextUnderIcon : bar.ownStyle);
+    }
+  };
+  // The pane's "Обновить все" is command 129, whose key is F6.
+  const auto paneUpdateAll = [](CMainFrame& frame) {
+    for (QAction* action : frame.RegistersGrid().ToolBar()->actions())
+      if (action->data().toInt() == cmd::kUpdateAllRegisters) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+
+  {
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    frame.show();
+    expectBars(frame, false);
+    ASSERT_NE(paneUpdateAll(frame), nullptr);
+    EXPECT_EQ(paneUpdateAll(frame)->toolTip(), "Обновить все (F6)");
+    EXPECT_EQ(frame.Action(cmd::kConnect)->toolTip(), "Соединиться");
+    EXPECT_EQ(ToolTipShownBy(*frame.MainToolBar(), *frame.Action(cmd::kConnect)), "Соединиться");
+
+    modals.Then([](QDialog& dialog) {
+      auto& customize = dynamic_cast<CCustomizeDlg&>(dialog);
+      customize.LargeIconsBox()->setChecked(true);
+      customize.TextUnderIconsBox()->setChecked(true);
+      customize.ShortcutsInToolTipsBox()->setChecked(false);
+      customize.ToolTipsBox()->setChecked(false);
+      EXPECT_FALSE(customize.ShortcutsInToolTipsBox()->isEnabled());
+      dialog.accept();
+      return dialog.result();
+    });
+    frame.Action(cmd::kCustomize)->trigger();
+    expectBars(frame, true);
+    EXPECT_EQ(paneUpdateAll(frame)->toolTip(), "Обновить все");
+    EXPECT_EQ(ToolTipShownBy(*frame.MainToolBar(), *frame.Action(cmd::kConnect)), "");
+    ASSERT_TRUE(frame.close());
+  }
+
+  FreshProcess();
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  expectBars(frame, true);
+  EXPECT_EQ(ToolTipShownBy(*frame.MainToolBar(), *frame.Action(cmd::kConnect)), "");
+  EXPECT_EQ(ToolTipShownBy(*frame.RegistersGrid().ToolBar(), *paneUpdateAll(frame)), "");
+  modals.Then([](QDialog& dialog) {
+    auto& customize = dynamic_cast<CCustomizeDlg&>(dialog);
+    EXPECT_TRUE(customize.LargeIconsBox()->isChecked());
+    EXPECT_FALSE(customize.ToolTipsBox()->isChecked());
+    customize.LargeIconsBox()->setChecked(false);
+    customize.TextUnderIconsBox()->setChecked(false);
+    customize.ToolTipsBox()->setChecked(true);
+    customize.ShortcutsInToolTipsBox()->setChecked(true);
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.Action(cmd::kCustomize)->trigger();
+  expectBars(frame, false);
+  EXPECT_EQ(ToolTipShownBy(*frame.RegistersGrid().ToolBar(), *paneUpdateAll(frame)),
+            "Обновить все (F6)");
+}
+
+TEST_F(PersistenceTest, ASettingsFileThatCannotBeWrittenIsReportedOnceOnClosing) {
+  // Tests run as root, who may write anywhere: these paths fail for root as well.
+  std::filesystem::create_directory(folder.Path() / "dir");
+  std::filesystem::create_directory(folder.Path() / "dir" / "locals.ini");
+  std::ofstream(folder.Path() / "blocker") << "a file, not a folder";
+  struct TCase {
+    const char* settingsFile;
+    bool writable;
+  };
+  const TCase cases[] = {
+      {"./locals.ini", true},
+      {"dir/locals.ini", false},      // a folder where the file should be
+      {"blocker/locals.ini", false},  // a file where the folder should be
+      {"/proc/riradevir/locals.ini", false},
+  };
+  struct TRestoreName {
+    QString name = SettingsFileName();
+    ~TRestoreName() { SetSettingsFileName(name); }
+  } restoreName;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settingsFile);
+    SetSettingsFileName(c.settingsFile);
+    messages.Clear();
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    frame.show();
+    EXPECT_TRUE(frame.close());
+    if (c.writable) {
+      EXPECT_TRUE(messages.Texts().empty());
+      continue;
+    }
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const QString path = SettingsFilePath(QString::fromStdString(folder.Path().string()));
+    EXPECT_EQ(messages.Messages()[0].caption, "Ошибка");
+    EXPECT_TRUE(messages.Texts()[0].startsWith("Не удалось записать файл настроек «" + path + "»"))
+        << messages.Texts()[0].toStdString();
+  }
+}
+
 TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
   WriteOptions({{"clock_freq", "abc"}, {"synthetik_control", 1}, {"adc1", true}});
   GetIOWrapper()->SetClockFreq(150.0);
@@ -144,6 +352,29 @@ TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
   expected.dacEnabled = {1, 1};
   EXPECT_EQ(frame.OptionsPane().Settings(), expected);
   EXPECT_EQ(GetIOWrapper()->GetSettings(), expected);
+}
+
+TEST_F(PersistenceTest, StoredValuesNoRowCanShowKeepTheirDefaults) {
+  const std::pair<const char*, QVariant> cases[] = {
+      {"PaneOptionsState/GeneralOptions/clock_freq", "nan"},
+      {"PaneOptionsState/GeneralOptions/clock_freq", "-inf"},
+      {"PaneOptionsState/GeneralOptions/clock_freq", -5.0},
+      {"PaneOptionsState/GeneralOptions/clock_freq", 0},
+      {"PaneOptionsState/GeneralOptions/synthetik_control", 7},
+      {"PaneOptionsState/GeneralOptions/transfer_method", -1},
+      {"Commandbar state/Keys/5008", "Ctrl+"},  // no key after the modifier
+      {"Commandbar state/Keys/5008", "Ctrl+Shift+Мяу"},
+  };
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(std::string(key) + " = " + value.toString().toStdString());
+    std::filesystem::remove(folder.Path() / "locals.ini");
+    QSettings(IniPath(), QSettings::IniFormat).setValue(key, value);
+    FreshProcess();
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+    EXPECT_EQ(frame.OptionsPane().Settings(), TBoardSettings{});
+    EXPECT_EQ(GetIOWrapper()->GetSettings(), TBoardSettings{});
+    EXPECT_EQ(frame.Action(cmd::kUpdateRegister)->shortcut(), QKeySequence("F5"));
+  }
 }
 
 TEST_F(PersistenceTest, ARunThatEndsWithoutClosingWritesNothing) {
