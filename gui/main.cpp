@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "gui/application.h"
-#include "gui/crash_handler.h"
-#include "gui/crash_report.h"
+#include "gui/frame/application.h"
+#include "gui/crash/crash_handler.h"
+#include "gui/crash/crash_report.h"
 
 namespace {
 

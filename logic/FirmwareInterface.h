@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "logic/usb_backend.h"
@@ -36,9 +37,21 @@ bool WriteSignature(UsbHandle handle);
 // A page beyond the end of `data` throws std::out_of_range.
 std::uint16_t PageCrc(const std::vector<std::uint8_t>& data, std::uint32_t page);
 
+// Where the programming sequence stands, for a progress display.
+enum class TFirmwareStep {
+  kErase,  // the signature page was erased: page is that page, done 0
+  kWrite,  // a page was written and its CRC checked: done of total pages so far
+  kSign,   // the image was signed, checked and the flash locked again: done == total
+};
+// Called after each step with (step, page, done, total); total is the number of pages the
+// image writes. An exception from it stops the sequence where it stands.
+using TFirmwareProgress =
+    std::function<void(TFirmwareStep step, std::uint32_t page, std::uint32_t done,
+                       std::uint32_t total)>;
+
 // Writes the image through the bootloader of the board the layer has open (its handle
 // and its information record). Throws std::logic_error with the text for the user; in the
-// demonstration mode returns at once.
-void ProgramFirmware(const TFirmwareImage& image);
+// demonstration mode returns at once. `progress` may be empty.
+void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress = {});
 
 }  // namespace riradevir

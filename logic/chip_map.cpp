@@ -57,6 +57,28 @@ const TGroupInfo* FindGroupOf(int registerId) {
   return nullptr;
 }
 
+std::string RegisterName(int id) {
+  const TRegisterInfo& info = RegisterInfo(id);
+  const TGroupInfo* group = FindGroupOf(id);
+  if (group == nullptr) return std::string(info.name);
+  return std::string(group->name) + '_' + std::string(info.name);
+}
+
+int FindRegisterByName(std::string_view name) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto same = [&](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+             return lower(x) == lower(y);
+           });
+  };
+  for (const auto table : {CommonRegisters(), ChannelRegisters(), ProfileRegisters()}) {
+    for (const auto& info : table) {
+      if (same(RegisterName(info.id), name)) return info.id;
+    }
+  }
+  return -1;
+}
+
 std::uint16_t ChannelBase(int channel) {
   CheckChannel(channel);
   return channel == 0 ? 0x1000 : 0x2000;

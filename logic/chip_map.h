@@ -54,6 +54,12 @@ const TRegisterInfo& RegisterInfo(int id);
 // The group that has this register as a member, or nullptr.
 const TGroupInfo* FindGroupOf(int registerId);
 
+// The name a register goes by outside the grid: its caption, or for a member of a group the
+// group's name joined to the caption ("LS_F1_LOW", "dPh_HIGH"). Throws "Регистр не найден".
+std::string RegisterName(int id);
+// The register of that name, compared without regard to case; -1 when there is none.
+int FindRegisterByName(std::string_view name);
+
 // Addresses. Throw "channel number is invalid" for a channel other than 0 or 1 and
 // "Регистр не найден" for a profile index outside 0..64.
 std::uint16_t ChannelBase(int channel);

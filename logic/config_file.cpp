@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "logic/board_settings_fields.h"
+
 namespace riradevir {
 namespace {
 
@@ -89,22 +91,24 @@ std::string ReadVersion(TArchiveReader& in) {
 }  // namespace
 
 void WriteOptionsBlock(TArchiveWriter& out, const TBoardSettings& options) {
-  out.WriteDouble(options.clockFreq);
-  out.WriteInt32(options.ddsControl);
-  out.WriteInt32(options.modulationControl);
-  out.WriteInt32(options.transferMethod);
-  out.WriteInt32(options.controlSignals);
-  for (const std::int32_t enabled : options.dacEnabled) out.WriteInt32(enabled);
+  for (const TBoardSettingField& field : kBoardSettingsInStoreOrder) {
+    if (field.kind == TSettingKind::Frequency) {
+      out.WriteDouble(GetBoardSetting(options, field));
+    } else {
+      out.WriteInt32(static_cast<std::int32_t>(GetBoardSetting(options, field)));
+    }
+  }
 }
 
 TBoardSettings ReadOptionsBlock(TArchiveReader& in) {
   TBoardSettings options;
-  options.clockFreq = in.ReadDouble();
-  options.ddsControl = in.ReadInt32();
-  options.modulationControl = in.ReadInt32();
-  options.transferMethod = in.ReadInt32();
-  options.controlSignals = in.ReadInt32();
-  for (std::int32_t& enabled : options.dacEnabled) enabled = in.ReadInt32();
+  for (const TBoardSettingField& field : kBoardSettingsInStoreOrder) {
+    if (field.frequency != nullptr) {
+      field.frequency(options) = in.ReadDouble();
+    } else {
+      field.integer(options) = in.ReadInt32();  // the value as stored, unchecked
+    }
+  }
   return options;
 }
 

@@ -42,4 +42,10 @@ bool IsInvalidHandle(const std::exception& error) {
   return usb != nullptr && usb->Status() == kUsbInvalidHandle;
 }
 
+std::string UserErrorText(const std::exception& error) {
+  if (IsInvalidHandle(error)) return kBoardMissingMessage;
+  if (dynamic_cast<const TClockMissingError*>(&error) != nullptr) return kClockMissingMessage;
+  return error.what();
+}
+
 }  // namespace riradevir

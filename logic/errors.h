@@ -3,6 +3,7 @@
 // text the user and the log see; the kind, not the text, selects any special handling.
 
 #include <stdexcept>
+#include <string>
 
 #include "logic/usb_backend.h"
 
@@ -29,5 +30,9 @@ class TClockMissingError : public std::logic_error {
 
 // True for an error that says the link is not open (status "Invalid handle").
 bool IsInvalidHandle(const std::exception& error);
+
+// The text the user is shown for an error: a link that is not open and a missing clock get
+// their explanations (kBoardMissingMessage, kClockMissingMessage), anything else its own text.
+std::string UserErrorText(const std::exception& error);
 
 }  // namespace riradevir

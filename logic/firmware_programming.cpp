@@ -23,7 +23,7 @@ std::string UnknownDeviceMessage(std::uint8_t code) {
 
 }  // namespace
 
-void ProgramFirmware(const TFirmwareImage& image) {
+void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress) {
   if (EmulationMode()) return;
   if (image.data.size() < kFirmwareImageSize || image.pageUsed.size() < kFirmwarePageCount)
     throw std::logic_error("Порченая прошивка.");
@@ -42,9 +42,18 @@ void ProgramFirmware(const TFirmwareImage& image) {
   if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));  // not reached
 
   const auto lastPage = static_cast<std::uint8_t>(device->lastPage);
+  std::uint32_t total = 0;
+  for (std::uint32_t page = kFirstApplicationPage; page <= lastPage; ++page)
+    if (image.pageUsed[page] != 0) ++total;
+  const auto report = [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done) {
+    if (progress) progress(step, page, done, total);
+  };
+
   if (!ErasePage(handle, lastPage))
     throw std::logic_error("Ошибка удаления страницы проверки сигнатуры");
+  report(TFirmwareStep::kErase, lastPage, 0);
 
+  std::uint32_t done = 0;
   for (std::uint32_t page = kFirstApplicationPage; page <= lastPage; ++page) {
     if (image.pageUsed[page] == 0) continue;
     std::uint16_t crc = 0;
@@ -52,6 +61,7 @@ void ProgramFirmware(const TFirmwareImage& image) {
       throw std::logic_error("Ошибка записи странцы " + std::to_string(page));
     if (PageCrc(image.data, page) != crc)
       throw std::logic_error("Неправильная контрольная сумма у страницы " + std::to_string(page));
+    report(TFirmwareStep::kWrite, page, ++done);
   }
 
   if (!WriteSignature(handle)) throw std::logic_error("Ошибка записи проверочной подписи.");
@@ -59,6 +69,7 @@ void ProgramFirmware(const TFirmwareImage& image) {
   if (layer.GetDeviceInfo().signature != kValidationSignature)
     throw std::logic_error("Ошибка проверки подписи");
   if (!SetFlashKeys(handle, 0x00, 0x00)) throw std::logic_error("Ошибка очистки кодов флеш-ключей");
+  report(TFirmwareStep::kSign, lastPage, done);
 }
 
 }  // namespace riradevir

@@ -66,8 +66,8 @@ void TIOWrapper::Connect(int deviceNumber, int mode) {
   });
 }
 
-void TIOWrapper::UpdateFirmware(const TFirmwareImage& image) {
-  LogAndRethrow([&] { ProgramFirmware(image); });
+void TIOWrapper::UpdateFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress) {
+  LogAndRethrow([&] { ProgramFirmware(image, progress); });
 }
 
 void TIOWrapper::Disconnect() {

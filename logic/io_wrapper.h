@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/board_settings.h"
+#include "logic/FirmwareInterface.h"
 #include "logic/device_entry.h"
 #include "logic/messages.h"
 #include "logic/mode_tasks.h"
@@ -40,7 +41,8 @@ class TIOWrapper {
   std::vector<TDeviceEntry> GetDeviceEntries(int kind);
   void RequireConnected() const;
   bool CheckClockGenerator();
-  void UpdateFirmware(const TFirmwareImage& image);
+  // `progress` (may be empty) follows the programming sequence page by page.
+  void UpdateFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress = {});
 
   // Board settings.
   TBoardSettings GetSettings();

@@ -6,5 +6,8 @@ namespace riradevir {
 inline constexpr const char* kInvalidHandleMessage = "Invalid handle";
 inline constexpr const char* kClockErrorMessage = "Connection error: clock signal does not found";
 inline constexpr const char* kNotConnectedMessage = "Устройство не подключено.";
+// What the user is told for a link that is not open, and for a missing clock.
+inline constexpr const char* kBoardMissingMessage = "Отладочная плата не подключена.";
+inline constexpr const char* kClockMissingMessage = "Не удалось обнаружить источник тактового сигнала.";
 
 }  // namespace riradevir

@@ -118,6 +118,8 @@ void CPropertyGridItem::SetCaption(const QString& caption) {
 }
 
 void CPropertyGridItem::SetDefaultValue(const QString& text) {
+  // Refreshing a grid re-shows every row; only a real change costs the view a repaint.
+  if (defaultValue_ == text) return;
   defaultValue_ = text;
   Changed();
 }
@@ -133,8 +135,9 @@ void CPropertyGridItem::SetReadOnly(bool readOnly) {
 }
 
 void CPropertyGridItem::SetValue(const QString& text) {
-  value_ = text;
   if (bindString_) *bindString_ = text;
+  if (value_ == text) return;
+  value_ = text;
   Changed();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/propertygrid/grid_delegate.h"
 #include "gui/propertygrid/grid_model.h"
@@ -135,6 +136,50 @@ void CPropertyGrid::Refresh() {
   view_->viewport()->update();
 }
 
+void CPropertyGrid::SetRowFilter(TRowFilter matches) {
+  if (matches && !filter_) {
+    std::vector<CPropertyGridItem*> all;
+    CollectDepthFirst(root_.get(), false, all);
+    expansionBeforeFilter_.clear();
+    for (CPropertyGridItem* item : all) expansionBeforeFilter_.emplace_back(item, item->IsExpanded());
+  }
+  filter_ = std::move(matches);
+  view_->setUpdatesEnabled(false);
+  if (filter_) {
+    for (CPropertyGridItem* item : root_->Children()) ApplyFilter(item, false);
+  } else {
+    for (CPropertyGridItem* item : root_->Children()) ShowAllRows(item);
+    for (const auto& [item, expanded] : expansionBeforeFilter_) item->SetExpanded(expanded);
+    expansionBeforeFilter_.clear();
+  }
+  view_->setUpdatesEnabled(true);
+}
+
+bool CPropertyGrid::IsRowShown(const CPropertyGridItem* item) const {
+  const QModelIndex cell = CellOf(item, CPropertyGridModel::kCaptionColumn);
+  return cell.isValid() && !view_->isRowHidden(cell.row(), cell.parent());
+}
+
+bool CPropertyGrid::ApplyFilter(CPropertyGridItem* item, bool ancestorMatched) {
+  const bool matched = ancestorMatched || filter_(*item);
+  bool descendantShown = false;
+  for (CPropertyGridItem* child : item->Children()) {
+    descendantShown = ApplyFilter(child, matched) || descendantShown;
+  }
+  const bool shown = matched || descendantShown;
+  const QModelIndex cell = CellOf(item, CPropertyGridModel::kCaptionColumn);
+  view_->setRowHidden(cell.row(), cell.parent(), !shown);
+  // A row kept for a match below it opens to show the match.
+  if (descendantShown && !item->IsExpanded()) item->SetExpanded(true);
+  return shown;
+}
+
+void CPropertyGrid::ShowAllRows(CPropertyGridItem* item) {
+  const QModelIndex cell = CellOf(item, CPropertyGridModel::kCaptionColumn);
+  view_->setRowHidden(cell.row(), cell.parent(), false);
+  for (CPropertyGridItem* child : item->Children()) ShowAllRows(child);
+}
+
 void CPropertyGrid::SetHighlightChangedValues(bool on) {
   highlightChanged_ = on;
   view_->viewport()->update();
@@ -219,6 +264,14 @@ void CPropertyGrid::EndInsertRow(CPropertyGridItem* child) {
 }
 
 void CPropertyGrid::BeginRemoveRow(CPropertyGridItem* parent, int row) {
+  if (!expansionBeforeFilter_.empty()) {
+    // The row and its descendants go: forget their remembered expansion.
+    std::vector<CPropertyGridItem*> going{parent->Child(row)};
+    CollectDepthFirst(going.front(), false, going);
+    std::erase_if(expansionBeforeFilter_, [&](const auto& entry) {
+      return std::find(going.begin(), going.end(), entry.first) != going.end();
+    });
+  }
   model_->BeginRemove(parent, row);
 }
 

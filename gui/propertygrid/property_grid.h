@@ -81,6 +81,16 @@ class CPropertyGrid : public QWidget {
   // The share of the width the caption column takes (0.5 by default, kept within 0.1..0.9).
   void SetCaptionWidthRatio(double ratio);
 
+  // --- filtering ---
+  using TRowFilter = std::function<bool(const CPropertyGridItem& item)>;
+  // Shows only the rows that match, their ancestors (expanded to show them) and their
+  // descendants; an empty filter shows every row again with the expansion it had before the
+  // first filter. Filtering never changes a row's value.
+  void SetRowFilter(TRowFilter matches);
+  bool IsFiltered() const { return static_cast<bool>(filter_); }
+  // False for a row the filter hides.
+  bool IsRowShown(const CPropertyGridItem* item) const;
+
   // --- driving and reading rows as the user sees them ---
   // Selects the row and commits `text` through the in-place editor's path: refused (false)
   // for a read-only or valueless row, a disabled grid, or a text that a drop-down or check
@@ -121,6 +131,9 @@ class CPropertyGrid : public QWidget {
   void PlaceInplaceWidget(CPropertyGridItem* item);
   QModelIndex CellOf(const CPropertyGridItem* item, int column) const;
   void UpdateDescription();
+  // Returns whether the row or one of its descendants is shown.
+  bool ApplyFilter(CPropertyGridItem* item, bool ancestorMatched);
+  void ShowAllRows(CPropertyGridItem* item);
 
   std::unique_ptr<CPropertyGridItem> root_;
   CPropertyGridModel* model_ = nullptr;
@@ -130,6 +143,9 @@ class CPropertyGrid : public QWidget {
   QLabel* descriptionTitle_ = nullptr;
   QLabel* descriptionText_ = nullptr;
   TNotifyHandler notifyHandler_;
+  TRowFilter filter_;
+  // Expansion of every row before filtering started, restored when it ends.
+  std::vector<std::pair<CPropertyGridItem*, bool>> expansionBeforeFilter_;
   bool highlightChanged_ = false;
   bool destroying_ = false;
 };

@@ -7,8 +7,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 
-#include "gui/application.h"
-#include "gui/window_probe.h"
+#include "gui/frame/application.h"
+#include "gui/support/window_probe.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     dock->setWidget(new QWidget(dock));
     window.addDockWidget(areas[i], dock);
   }
-  if (riradevir::ParseLaunchOptions(QApplication::arguments()).quitWhenShown)
+  if (riradevir::ParseLaunchOptions(QApplication::arguments()).options.quitWhenShown)
     riradevir::WhenFirstPainted(window, riradevir::ReportShownAndQuit);
   window.show();
   return application.exec();

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/item_amplitude.h"
-#include "gui/item_button.h"
-#include "gui/item_factories.h"
-#include "gui/item_number_hex.h"
-#include "gui/item_quantities.h"
+#include "gui/items/item_amplitude.h"
+#include "gui/items/item_button.h"
+#include "gui/items/item_factories.h"
+#include "gui/items/item_number_hex.h"
+#include "gui/items/item_quantities.h"
 #include "gui/propertygrid/grid_item_bool.h"
 #include "gui/propertygrid/grid_item_double.h"
 #include "gui/propertygrid/grid_item_enum.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "gui/item_amplitude.h"
-#include "gui/item_number_hex.h"
-#include "gui/item_quantities.h"
+#include "gui/items/item_amplitude.h"
+#include "gui/items/item_number_hex.h"
+#include "gui/items/item_quantities.h"
 #include "units/si_prefix_table.h"
 
 namespace {

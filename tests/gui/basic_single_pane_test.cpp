@@ -1,6 +1,6 @@
 // The pane base: optional toolbar and grid, the two fill hooks, notifications, locking.
 
-#include "gui/basic_single_pane.h"
+#include "gui/panes/basic_single_pane.h"
 
 #include <QToolBar>
 

@@ -2,9 +2,10 @@
 
 #include <QComboBox>
 
-#include "gui/command_ids.h"
-#include "gui/main_frame.h"
+#include "gui/commands/command_ids.h"
+#include "gui/frame/main_frame.h"
 #include "gui/propertygrid/property_grid.h"
+#include "logic/registers_set.h"
 #include "logic/io_wrapper.h"
 #include "sim/virtual_backend.h"
 #include "support/gui_test_support.h"
@@ -19,7 +20,7 @@ TEST_F(ClockErrorTest, ReportsTheMissingClockAndLeavesTheLinkClosedAndThePanesLo
   auto board = boards->AddBoard();
   board->SetClockPresent(false);
   UseBackend(boards);
-  CMainFrame frame;
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
 
   modals.Then([](QDialog& dialog) {
     dialog.accept();

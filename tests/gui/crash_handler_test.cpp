@@ -1,7 +1,7 @@
 // The crash handler: a child process that crashes on purpose, with the question answered
 // through the environment, and the helper's stack text.
 
-#include "gui/crash_handler.h"
+#include "gui/crash/crash_handler.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "gui/stack_text.h"
+#include "gui/crash/stack_text.h"
 #include "support/gui_test_support.h"
 
 namespace riradevir::testing {

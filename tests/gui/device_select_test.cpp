@@ -3,8 +3,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "gui/device_select_dlg.h"
-#include "gui/main_frame.h"
+#include "gui/dialogs/device_select_dlg.h"
+#include "gui/frame/main_frame.h"
+#include "logic/registers_set.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "testing/usb_fake.h"
@@ -58,7 +59,7 @@ TEST_F(DeviceSelectTest, ListsOnlyBoardsOfTheModeSortedAndMapsTheChoiceToItsBoar
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.pick);
-    CDeviceSelectDlg dialog(c.mode);
+    CDeviceSelectDlg dialog(*GetIOWrapper(), c.mode);
     EXPECT_EQ(Entries(dialog), c.entries);
     EXPECT_EQ(dialog.DeviceList()->currentIndex(), 0);
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
@@ -72,7 +73,7 @@ TEST_F(DeviceSelectTest, ListsOnlyBoardsOfTheModeSortedAndMapsTheChoiceToItsBoar
 }
 
 TEST_F(DeviceSelectTest, ConnectOpensTheBoardTheUserChose) {
-  CMainFrame frame;
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
   modals.Then([](QDialog& dialog) {
     auto& select = dynamic_cast<CDeviceSelectDlg&>(dialog);
     select.DeviceList()->setCurrentIndex(1);  // "Плата Б", the first board enumerated
@@ -91,7 +92,7 @@ using DeviceSelectEmptyTest = TGuiTest;
 TEST_F(DeviceSelectEmptyTest, OkWaitsForABoardAndRefreshFindsIt) {
   auto boards = std::make_shared<sim::TVirtualUsbBackend>();
   UseBackend(boards);
-  CDeviceSelectDlg dialog(kNormalMode);
+  CDeviceSelectDlg dialog(*GetIOWrapper(), kNormalMode);
   EXPECT_TRUE(Entries(dialog).isEmpty());
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
 
@@ -104,7 +105,7 @@ TEST_F(DeviceSelectEmptyTest, OkWaitsForABoardAndRefreshFindsIt) {
 
 TEST_F(DeviceSelectTest, DemonstrationModeListsTheEmulatedDevice) {
   SetEmulationMode(true);
-  CDeviceSelectDlg dialog(kNormalMode);
+  CDeviceSelectDlg dialog(*GetIOWrapper(), kNormalMode);
   EXPECT_EQ(Entries(dialog), QStringList{"Эмуляция устройства"});
 }
 
@@ -114,7 +115,7 @@ TEST_F(DeviceSelectFailureTest, AListingErrorIsShownAndTheDialogOpensEmpty) {
   auto usb = std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{{"1", "Плата"}});
   UseBackend(usb);
   usb->FailNext(UsbOp::DeviceCount, kUsbSystemError);
-  CDeviceSelectDlg dialog(kNormalMode);
+  CDeviceSelectDlg dialog(*GetIOWrapper(), kNormalMode);
   EXPECT_EQ(messages.Texts(), std::vector<QString>{"System error"});
   EXPECT_TRUE(Entries(dialog).isEmpty());
   EXPECT_FALSE(dialog.OkButton()->isEnabled());

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "gui/item_button.h"
-#include "gui/item_factories.h"
-#include "gui/item_number_hex.h"
+#include "gui/items/item_button.h"
+#include "gui/items/item_factories.h"
+#include "gui/items/item_number_hex.h"
 #include "gui/propertygrid/property_grid.h"
 
 namespace riradevir {

@@ -1,6 +1,6 @@
 // The frame's command rules and its connect, disconnect and firmware flows.
 
-#include "gui/main_frame.h"
+#include "gui/frame/main_frame.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,10 +9,11 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 
-#include "gui/cicero_dlg.h"
-#include "gui/command_ids.h"
-#include "gui/device_select_dlg.h"
+#include "gui/dialogs/cicero_dlg.h"
+#include "gui/commands/command_ids.h"
+#include "gui/dialogs/device_select_dlg.h"
 #include "gui/propertygrid/property_grid.h"
+#include "logic/registers_set.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "testing/usb_fake.h"
@@ -45,7 +46,7 @@ const std::vector<bool> kAllUnlocked(9, false);
 
 class MainFrameTest : public TGuiTest {
  protected:
-  std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
+  std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
 };
 
 struct TRuleCase {
@@ -169,7 +170,9 @@ TEST_F(MainFrameTest, AConnectThatFailsOtherwiseReportsAndStillUnlocksThePanes) 
   usb->FailNext(UsbOp::Open, kUsbDeviceIoFailed);
   modals.Then(Accept);
   frame->OnConnect();
-  EXPECT_EQ(messages.Texts(), std::vector<QString>{"Device io failed"});
+  // The reload that follows reaches no board and is reported as well.
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<QString>{"Device io failed", "Отладочная плата не подключена."}));
   EXPECT_EQ(messages.Messages().front().caption, "Ошибка");
   EXPECT_FALSE(GetIOWrapper()->IsConnected());
   EXPECT_EQ(PaneLocks(*frame), kAllUnlocked);

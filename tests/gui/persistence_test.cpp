@@ -8,9 +8,10 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include "gui/command_ids.h"
-#include "gui/customize_dlg.h"
-#include "gui/main_frame.h"
+#include "gui/commands/command_ids.h"
+#include "gui/dialogs/customize_dlg.h"
+#include "gui/frame/main_frame.h"
+#include "logic/registers_set.h"
 #include "logic/io_wrapper.h"
 #include "support/gui_test_support.h"
 
@@ -50,7 +51,7 @@ QStringList FrontTabs(CMainFrame& frame) {
 
 TEST_F(PersistenceTest, FirstRunShowsTheInitialLayoutAndClosingWritesTheThreeItems) {
   ASSERT_FALSE(std::filesystem::exists(folder.Path() / "locals.ini"));
-  CMainFrame frame;
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
   frame.show();
   EXPECT_EQ(frame.dockWidgetArea(frame.Dock(pane::kChannel1)), Qt::TopDockWidgetArea);
   EXPECT_EQ(frame.dockWidgetArea(frame.Dock(pane::kChannel2)), Qt::BottomDockWidgetArea);
@@ -85,7 +86,7 @@ TEST_F(PersistenceTest, LayoutCommandBarsAndOptionsSurviveARestartAfterTheDirect
   expected.dacEnabled = {1, 0};
 
   {
-    CMainFrame frame;
+    CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
     frame.show();
     EXPECT_EQ(GetIOWrapper()->GetSettings(), expected);
     EXPECT_EQ(frame.OptionsPane().Settings(), expected);
@@ -117,7 +118,7 @@ TEST_F(PersistenceTest, LayoutCommandBarsAndOptionsSurviveARestartAfterTheDirect
   FreshProcess();
   std::filesystem::current_path(folder.Path());
   EXPECT_EQ(GetIOWrapper()->GetSettings(), TBoardSettings{});
-  CMainFrame frame;
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
   frame.show();
   EXPECT_EQ(GetIOWrapper()->GetSettings(), expected);
   EXPECT_EQ(frame.OptionsPane().Settings(), expected);
@@ -136,7 +137,7 @@ TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
   GetIOWrapper()->SetClockFreq(150.0);
   GetIOWrapper()->SetDacEnabled(1, 1);
 
-  CMainFrame frame;
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
   TBoardSettings expected;
   expected.clockFreq = 150.0;
   expected.ddsControl = 1;
@@ -146,7 +147,7 @@ TEST_F(PersistenceTest, MissingOrMalformedOptionsKeepTheCurrentValues) {
 }
 
 TEST_F(PersistenceTest, ARunThatEndsWithoutClosingWritesNothing) {
-  { CMainFrame frame; }
+  { CMainFrame frame(*GetIOWrapper(), *GetRegistersSet()); }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "locals.ini"));
 }
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gui/item_amplitude.h"
-#include "gui/item_factories.h"
-#include "gui/item_quantities.h"
+#include "gui/items/item_amplitude.h"
+#include "gui/items/item_factories.h"
+#include "gui/items/item_quantities.h"
 #include "gui/propertygrid/property_grid.h"
 #include "units/si_prefix_table.h"
 #include "units/simple_dimension.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -296,6 +297,30 @@ TEST(ChipMapFieldsPane, RegistersTitlesAndRows) {
             "[7] LS2_stop B, [6] LS1_stop B, [5] LS2_start B, [4] LS1_start B, [3] Clr_fq2 B, "
             "[2] Clr_fq1 B, [1] Clr_ph2 B, [0] Clr_ph1 B");
   EXPECT_EQ(kFieldButtonCaption, "Установить");
+}
+
+}  // namespace
+}  // namespace riradevir
+
+namespace riradevir {
+namespace {
+
+TEST(ChipMapNames, EveryRegisterIsFoundByItsNameInAnyCase) {
+  std::set<std::string> names;
+  for (const auto table : {CommonRegisters(), ChannelRegisters(), ProfileRegisters()}) {
+    for (const auto& info : table) {
+      const std::string name = RegisterName(info.id);
+      EXPECT_TRUE(names.insert(name).second) << name;
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(FindRegisterByName(lower), info.id) << name;
+    }
+  }
+  EXPECT_EQ(RegisterName(reg::LS_F1_LOW + kGroupMid), "LS_F1_MID");
+  EXPECT_EQ(RegisterName(reg::dPh_HIGH), "dPh_HIGH");
+  EXPECT_EQ(RegisterName(reg::SEL_REG), "SEL_REG");
+  EXPECT_EQ(FindRegisterByName("LOW"), -1);  // a caption inside a group is no name
+  EXPECT_EQ(FindRegisterByName(""), -1);
 }
 
 }  // namespace

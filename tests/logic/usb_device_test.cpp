@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "logic/errors.h"
+#include "logic/messages.h"
+
 #include "testing/usb_fake.h"
 
 namespace riradevir {
@@ -51,10 +54,19 @@ TEST(CheckUsbStatusTest, MapsEveryStatusToItsMessage) {
     try {
       CheckUsbStatus(c.status);
       ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
+    } catch (const TUsbError& e) {
+      // The kind carries the status; the text stays the status text.
       EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.Status(), c.status);
+      EXPECT_EQ(IsInvalidHandle(e), c.status == kUsbInvalidHandle);
     }
   }
+}
+
+TEST(ErrorKindsTest, OnlyTheKindMarksALinkThatIsNotOpen) {
+  EXPECT_FALSE(IsInvalidHandle(std::logic_error("Invalid handle")));
+  EXPECT_FALSE(IsInvalidHandle(TClockMissingError()));
+  EXPECT_STREQ(TClockMissingError().what(), kClockErrorMessage);
 }
 
 class UsbWrappersTest : public ::testing::Test {

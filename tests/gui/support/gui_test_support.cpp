@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "gui/modal_runner.h"
+#include "gui/support/modal_runner.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"

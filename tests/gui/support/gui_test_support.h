@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
-#include "gui/message_box.h"
+#include "gui/support/message_box.h"
 #include "logic/usb_backend.h"
 
 namespace riradevir::testing {

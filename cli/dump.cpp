@@ -1,0 +1,126 @@
+#include "cli/dump.h"
+
+#include <algorithm>
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "cli/arguments.h"
+#include "logic/chip_ids.h"
+
+namespace riradevir::cli {
+namespace {
+
+std::string Lowered(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string ValueText(const TDumpRow& row) {
+  return row.value ? HexWord(*row.value) : "-";
+}
+
+TDumpKey Key(const std::string& name, const std::string& channel, const std::string& profile) {
+  return {Lowered(name), channel, Lowered(profile)};
+}
+
+// A JSON member that is a number, null or a string, as the text the table would show.
+std::string JsonMemberText(const boost::property_tree::ptree& item, const char* member) {
+  const auto child = item.get_child_optional(member);
+  if (!child || !child->empty()) throw std::logic_error(std::string("no \"") + member + "\"");
+  const std::string& data = child->data();
+  return data == "null" || data.empty() ? "-" : data;
+}
+
+TDumpValues ReadJsonDump(std::istream& in) {
+  boost::property_tree::ptree tree;
+  boost::property_tree::read_json(in, tree);
+  TDumpValues values;
+  for (const auto& [unused, item] : tree) {
+    std::string value = JsonMemberText(item, "value");
+    if (value != "-") value = HexWord(ParseUnsigned(value, 0xFFFF, "value"));
+    values[Key(JsonMemberText(item, "name"), JsonMemberText(item, "channel"),
+               JsonMemberText(item, "profile"))] = value;
+  }
+  return values;
+}
+
+TDumpValues ReadTableDump(std::istream& in) {
+  TDumpValues values;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string name, channel, profile, address, value, extra;
+    if (!(words >> name)) continue;
+    if (name == "NAME") continue;  // the heading
+    if (!(words >> channel >> profile >> address >> value) || (words >> extra))
+      throw std::logic_error("line " + std::to_string(number) + ": not a dump line");
+    values[Key(name, channel, profile)] = value;
+  }
+  return values;
+}
+
+}  // namespace
+
+std::string DumpRowJson(const TDumpRow& row) {
+  std::string json = "{\"name\": " + JsonString(row.name) + ", \"channel\": ";
+  json += row.channel < 0 ? "null" : std::to_string(row.channel + 1);
+  json += ", \"profile\": ";
+  json += row.profile < 0               ? "null"
+          : row.profile == kAllProfiles ? "\"all\""
+                                        : std::to_string(row.profile);
+  json += ", \"address\": " + std::to_string(row.address) + ", \"value\": ";
+  json += row.value ? std::to_string(*row.value) : "null";
+  return json + "}";
+}
+
+void WriteDumpTable(std::ostream& out, const std::vector<TDumpRow>& rows) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%-14s %-7s %-7s %-7s %s\n", "NAME", "CHANNEL", "PROFILE",
+                "ADDRESS", "VALUE");
+  out << line;
+  for (const TDumpRow& row : rows) {
+    std::snprintf(line, sizeof line, "%-14s %-7s %-7s %-7s %s\n", row.name.c_str(),
+                  ChannelText(row.channel).c_str(), ProfileText(row.profile).c_str(),
+                  HexWord(row.address).c_str(), ValueText(row).c_str());
+    out << line;
+  }
+}
+
+void WriteDumpJson(std::ostream& out, const std::vector<TDumpRow>& rows) {
+  out << "[";
+  for (std::size_t i = 0; i < rows.size(); ++i) out << (i ? ",\n " : "\n ") << DumpRowJson(rows[i]);
+  out << "\n]\n";
+}
+
+TDumpValues ReadDumpFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::logic_error("Не удалось открыть файл: " + path.string());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto first = text.find_first_not_of(" \t\r\n");
+  std::istringstream stream(text);
+  try {
+    if (first != std::string::npos && text[first] == '[') return ReadJsonDump(stream);
+    return ReadTableDump(stream);
+  } catch (const std::exception& e) {
+    throw std::logic_error(path.string() + ": not a register dump (" + e.what() + ")");
+  }
+}
+
+std::vector<TDumpRow> ChangedRows(const std::vector<TDumpRow>& rows, const TDumpValues& previous) {
+  std::vector<TDumpRow> changed;
+  for (const TDumpRow& row : rows) {
+    const auto found =
+        previous.find(Key(row.name, ChannelText(row.channel), ProfileText(row.profile)));
+    if (found == previous.end() || found->second != ValueText(row)) changed.push_back(row);
+  }
+  return changed;
+}
+
+}  // namespace riradevir::cli

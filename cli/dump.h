@@ -1,0 +1,39 @@
+#pragma once
+// The register dump: every register with its value, as a table or JSON, and the reading of an
+// earlier dump in either form for `dump --changed-since`.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace riradevir::cli {
+
+struct TDumpRow {
+  std::string name;
+  int channel;  // -1 for a common register
+  int profile;  // -1 unless a profile register; 64 for the all-profiles set
+  std::uint16_t address;
+  std::optional<std::uint16_t> value;  // none for a register that cannot be read
+};
+
+void WriteDumpTable(std::ostream& out, const std::vector<TDumpRow>& rows);
+void WriteDumpJson(std::ostream& out, const std::vector<TDumpRow>& rows);
+// One register as `read --json` prints it.
+std::string DumpRowJson(const TDumpRow& row);
+
+// (name, channel text, profile text), names in lower case, -> value text ("0x01A2", or "-"
+// for no value).
+using TDumpKey = std::tuple<std::string, std::string, std::string>;
+using TDumpValues = std::map<TDumpKey, std::string>;
+// Reads a dump written by this program in either form. Throws std::logic_error with the file
+// and what is wrong in it.
+TDumpValues ReadDumpFile(const std::filesystem::path& path);
+// The rows whose value is not the one in `previous` (or that it does not list).
+std::vector<TDumpRow> ChangedRows(const std::vector<TDumpRow>& rows, const TDumpValues& previous);
+
+}  // namespace riradevir::cli

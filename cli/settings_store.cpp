@@ -1,0 +1,164 @@
+#include "cli/settings_store.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "logic/board_settings_fields.h"
+
+namespace riradevir::cli {
+namespace {
+
+constexpr std::string_view kSection = "[PaneOptionsState]";
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string FileKey(const TBoardSettingField& key) {
+  return std::string(kBoardSettingsSection) + "\\" + std::string(key.key);
+}
+
+bool IsSectionHeader(const std::string& line) {
+  const std::string text = Trimmed(line);
+  return !text.empty() && text.front() == '[';
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The stored text of a value, read as the settings file stores numbers and booleans.
+bool ReadValue(std::string text, const TBoardSettingField& key, double& value) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    text = text.substr(1, text.size() - 2);
+  if (key.kind == TSettingKind::OnOff) {
+    if (text == "true") return value = 1, true;
+    if (text == "false") return value = 0, true;
+  }
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(number))
+    return false;
+  switch (key.kind) {
+    case TSettingKind::Frequency:
+      value = number;
+      return true;
+    case TSettingKind::Choice:
+      if (number != std::trunc(number) || std::fabs(number) > 1e9) return false;
+      value = number;
+      return true;
+    case TSettingKind::OnOff:
+      value = number != 0 ? 1 : 0;
+      return true;
+  }
+  return false;
+}
+
+std::string ValueText(const TBoardSettings& settings, const TBoardSettingField& key) {
+  const double value = GetBoardSetting(settings, key);
+  switch (key.kind) {
+    case TSettingKind::OnOff:
+      return value != 0 ? "true" : "false";
+    case TSettingKind::Choice:
+      return std::to_string(static_cast<int>(value));
+    case TSettingKind::Frequency:
+      break;
+  }
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+void LoadStoredSettings(const std::filesystem::path& file, TBoardSettings& settings) {
+  bool inSection = false;
+  for (const std::string& line : ReadLines(file)) {
+    if (IsSectionHeader(line)) {
+      inSection = Trimmed(line) == kSection;
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!inSection || equals == std::string::npos) continue;
+    const std::string name = Trimmed(std::string_view(line).substr(0, equals));
+    for (const TBoardSettingField& key : kBoardSettingsInStoreOrder) {
+      double value = 0;
+      if (name == FileKey(key) &&
+          ReadValue(Trimmed(std::string_view(line).substr(equals + 1)), key, value))
+        SetBoardSetting(settings, key, value);
+    }
+  }
+}
+
+void StoreSettings(const std::filesystem::path& file, const TBoardSettings& settings) {
+  std::vector<std::string> lines = ReadLines(file);
+  std::vector<bool> written(kBoardSettingsInStoreOrder.size(), false);
+  std::size_t sectionEnd = lines.size();
+  bool found = false;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsSectionHeader(lines[i])) {
+      if (inSection) sectionEnd = i;
+      inSection = Trimmed(lines[i]) == kSection;
+      found = found || inSection;
+      continue;
+    }
+    const auto equals = lines[i].find('=');
+    if (!inSection || equals == std::string::npos) continue;
+    const std::string name = Trimmed(std::string_view(lines[i]).substr(0, equals));
+    for (std::size_t k = 0; k < kBoardSettingsInStoreOrder.size(); ++k) {
+      if (name != FileKey(kBoardSettingsInStoreOrder[k])) continue;
+      lines[i] = name + "=" + ValueText(settings, kBoardSettingsInStoreOrder[k]);
+      written[k] = true;
+    }
+  }
+  std::vector<std::string> added;
+  for (std::size_t k = 0; k < kBoardSettingsInStoreOrder.size(); ++k)
+    if (!written[k])
+      added.push_back(FileKey(kBoardSettingsInStoreOrder[k]) + "=" +
+                      ValueText(settings, kBoardSettingsInStoreOrder[k]));
+  if (!found) {
+    if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
+    lines.emplace_back(kSection);
+    sectionEnd = lines.size();
+  }
+  // New keys go after the section's last entry, before the blank line that ends it.
+  while (found && sectionEnd > 0 && Trimmed(lines[sectionEnd - 1]).empty()) --sectionEnd;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), added.begin(), added.end());
+
+  std::filesystem::path temporary = file;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\n";
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw std::logic_error("Не удалось сохранить настройки в " + file.string());
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, file, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    throw std::logic_error("Не удалось сохранить настройки в " + file.string());
+  }
+}
+
+}  // namespace riradevir::cli

@@ -1,0 +1,184 @@
+#include "gui/commands/command_icons.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "gui/commands/command_ids.h"
+
+namespace riradevir {
+
+namespace {
+
+constexpr int kSize = 32;  // the drawings' own coordinate square
+
+// Draws the icon anew for every size and device pixel ratio asked for, so toolbar icons stay
+// sharp at 100 % and at 200 %.
+class TDrawnIconEngine : public QIconEngine {
+ public:
+  explicit TDrawnIconEngine(std::function<void(QPainter&)> draw) : draw_(std::move(draw)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / double(kSize), rect.height() / double(kSize));
+    draw_(*painter);
+    painter->restore();
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+
+  // `size` is in device pixels, as QIcon asks for it.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter painter(&pixmap);
+      paint(&painter, QRect(QPoint(), size), mode, state);
+    }
+    pixmap.setDevicePixelRatio(scale);
+    if (mode == QIcon::Disabled && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QStyleOption option;
+      return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+    }
+    return pixmap;
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  // Window managers pick from the listed sizes.
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+  }
+  QIconEngine* clone() const override { return new TDrawnIconEngine(draw_); }
+  QString key() const override { return "riradevir-drawn"; }
+
+ private:
+  std::function<void(QPainter&)> draw_;
+};
+
+QIcon Draw(std::function<void(QPainter&)> paint) {
+  return QIcon(new TDrawnIconEngine(std::move(paint)));
+}
+
+// A plug, with a green or red mark for connect and disconnect.
+void Plug(QPainter& p, const QColor& mark, bool broken) {
+  p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(4, 16, broken ? 11 : 14, 16);
+  p.drawLine(broken ? 21 : 18, 16, 28, 16);
+  p.setBrush(QColor(120, 120, 120));
+  p.drawRoundedRect(QRectF(broken ? 9 : 11, 10, 5, 12), 1, 1);
+  p.drawRoundedRect(QRectF(broken ? 18 : 16, 10, 5, 12), 1, 1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(mark);
+  p.drawEllipse(QRectF(20, 20, 10, 10));
+}
+
+void Folder(QPainter& p) {
+  p.setPen(QPen(QColor(150, 110, 20), 1.5));
+  p.setBrush(QColor(240, 200, 90));
+  QPainterPath path;
+  path.moveTo(3, 8);
+  path.lineTo(12, 8);
+  path.lineTo(15, 11);
+  path.lineTo(29, 11);
+  path.lineTo(29, 26);
+  path.lineTo(3, 26);
+  path.closeSubpath();
+  p.drawPath(path);
+}
+
+void Disk(QPainter& p) {
+  p.setPen(QPen(QColor(30, 50, 110), 1.5));
+  p.setBrush(QColor(70, 110, 190));
+  p.drawRoundedRect(QRectF(4, 4, 24, 24), 2, 2);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 5, 14, 9));
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(QRectF(8, 19, 16, 8));
+}
+
+// Two arrows in a circle: re-read from the board.
+void Refresh(QPainter& p, const QColor& color, const QString& letter) {
+  p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(5, 5, 22, 22), 30 * 16, 300 * 16);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPolygon(QPolygonF({QPointF(24, 3), QPointF(30, 11), QPointF(21, 12)}));
+  if (letter.isEmpty()) return;
+  p.setPen(color);
+  QFont font = p.font();
+  font.setPixelSize(12);
+  font.setBold(true);
+  p.setFont(font);
+  p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, letter);
+}
+
+}  // namespace
+
+QIcon CommandIcon(int id) {
+  switch (id) {
+    case cmd::kConnect:
+      return Draw([](QPainter& p) { Plug(p, QColor(40, 170, 60), false); });
+    case cmd::kDisconnect:
+      return Draw([](QPainter& p) { Plug(p, QColor(210, 50, 40), true); });
+    case cmd::kLoadConfig:
+      return Draw(Folder);
+    case cmd::kSaveConfig:
+      return Draw(Disk);
+    case cmd::kUpdateAllRegisters:
+      return Draw([](QPainter& p) { Refresh(p, QColor(30, 120, 60), "A"); });
+    case cmd::kUpdateRegister:
+      return Draw([](QPainter& p) { Refresh(p, QColor(30, 90, 170), "R"); });
+    case cmd::kUpdateFlags:
+      return Draw([](QPainter& p) { Refresh(p, QColor(150, 70, 160), "F"); });
+    case cmd::kStart:
+      return Draw([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 170, 60));
+        p.drawPolygon(QPolygonF({QPointF(9, 5), QPointF(27, 16), QPointF(9, 27)}));
+      });
+    case cmd::kStop:
+      return Draw([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 50, 40));
+        p.drawRect(QRectF(7, 7, 18, 18));
+      });
+    case cmd::kAddProfile:
+    case cmd::kRemoveProfile:
+      return Draw([id](QPainter& p) {
+        p.setPen(QPen(id == cmd::kAddProfile ? QColor(40, 150, 60) : QColor(200, 50, 40), 5));
+        p.drawLine(6, 16, 26, 16);
+        if (id == cmd::kAddProfile) p.drawLine(16, 6, 16, 26);
+      });
+    default:
+      return {};
+  }
+}
+
+QIcon ApplicationIcon() {
+  return Draw([](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 60, 110));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+    QPainterPath wave;
+    wave.moveTo(4, 16);
+    for (int x = 4; x <= 28; ++x) wave.lineTo(x, 16 - 8 * std::sin((x - 4) * 3.14159 / 6));
+    p.setPen(QPen(QColor(120, 220, 255), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+  });
+}
+
+}  // namespace riradevir

@@ -1,0 +1,77 @@
+#include "gui/dialogs/device_select_dlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <exception>
+
+#include "gui/support/run_guarded.h"
+#include "logic/io_wrapper.h"
+
+namespace riradevir {
+
+CDeviceSelectDlg::CDeviceSelectDlg(TIOWrapper& wrapper, int mode, QWidget* parent)
+    : QDialog(parent), mode(mode), wrapper_(wrapper) {
+  setWindowTitle("Выбор устройства");
+  auto* layout = new QGridLayout(this);
+  auto* label = new QLabel("Устройство:", this);
+  list_ = new QComboBox(this);
+  list_->setMinimumWidth(260);
+  label->setBuddy(list_);
+  refresh_ = new QPushButton("Обновить", this);
+  refresh_->setAutoDefault(false);
+  ok_ = new QPushButton("OK", this);
+  ok_->setDefault(true);
+  ok_->setEnabled(false);
+  auto* cancel = new QPushButton("Отмена", this);
+  cancel->setAutoDefault(false);
+
+  layout->addWidget(label, 0, 0);
+  layout->addWidget(list_, 0, 1);
+  layout->addWidget(refresh_, 0, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons, 1, 0, 1, 3);
+
+  connect(refresh_, &QPushButton::clicked, this, &CDeviceSelectDlg::OnRefresh);
+  connect(ok_, &QPushButton::clicked, this, &CDeviceSelectDlg::accept);
+  connect(cancel, &QPushButton::clicked, this, &CDeviceSelectDlg::reject);
+
+  RunGuarded(list_, [&] { FillList(); });
+  list_->setFocus();
+}
+
+std::uint32_t CDeviceSelectDlg::SelectedDeviceNumber() const {
+  if (selectedIndex < 0 || selectedIndex >= static_cast<int>(entries_.size())) return 0;
+  return entries_[selectedIndex].deviceNumber;
+}
+
+void CDeviceSelectDlg::FillList() {
+  auto entries = wrapper_.GetDeviceEntries(mode);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return QString::fromStdString(a.name).localeAwareCompare(QString::fromStdString(b.name)) < 0;
+  });
+  entries_ = std::move(entries);
+  list_->clear();
+  for (const auto& entry : entries_) list_->addItem(QString::fromStdString(entry.name));
+  const bool any = !entries_.empty();
+  if (any) list_->setCurrentIndex(0);
+  ok_->setEnabled(any);
+}
+
+void CDeviceSelectDlg::accept() {
+  // The OK button is disabled without an entry; Enter on an empty list must not accept.
+  if (list_->currentIndex() < 0) return;
+  selectedIndex = list_->currentIndex();
+  QDialog::accept();
+}
+
+void CDeviceSelectDlg::OnRefresh() {
+  RunGuarded(list_, [&] { FillList(); });
+}
+
+}  // namespace riradevir

@@ -1,0 +1,151 @@
+#include "gui/dialogs/firmware_load_dlg.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/support/file_dialogs.h"
+#include "gui/support/message_box.h"
+#include "gui/support/run_guarded.h"
+#include "gui/support/wait_cursor.h"
+#include "logic/FirmwareInterface.h"
+#include "logic/io_wrapper.h"
+
+namespace riradevir {
+
+namespace {
+
+QString DescribeStep(TFirmwareStep step, std::uint32_t page) {
+  switch (step) {
+    case TFirmwareStep::kErase:
+      return QString("Стирание страницы %1").arg(page);
+    case TFirmwareStep::kWrite:
+      return QString("Запись и проверка страницы %1").arg(page);
+    case TFirmwareStep::kSign:
+      break;
+  }
+  return "Запись подписи";
+}
+
+}  // namespace
+
+CFirmwareLoadDlg::CFirmwareLoadDlg(TIOWrapper& wrapper, QWidget* parent)
+    : QDialog(parent), wrapper_(wrapper) {
+  setWindowTitle("Загрузка микропрограммы");
+  auto* info = new QGroupBox("Сведения", this);
+  auto* form = new QFormLayout(info);
+  code_ = new QLabel("не известен", info);
+  description_ = new QLabel("не известно", info);
+  version_ = new QLabel("не известна", info);
+  form->addRow("Код устройства:", code_);
+  form->addRow("Описание:", description_);
+  form->addRow("Версия:", version_);
+
+  step_ = new QLabel(this);
+  progress_ = new QProgressBar(this);
+  progress_->setTextVisible(true);
+  progress_->setFormat("%v из %m");
+  step_->hide();
+  progress_->hide();
+
+  open_ = new QPushButton("Открыть", this);
+  update_ = new QPushButton("Обновить", this);
+  cancel_ = new QPushButton("Отмена", this);
+  open_->setDefault(true);
+  update_->setEnabled(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(open_);
+  buttons->addStretch(1);
+  buttons->addWidget(update_);
+  buttons->addWidget(cancel_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(info);
+  layout->addWidget(step_);
+  layout->addWidget(progress_);
+  layout->addLayout(buttons);
+  setMinimumWidth(420);
+
+  connect(open_, &QPushButton::clicked, this, &CFirmwareLoadDlg::OnOpen);
+  connect(update_, &QPushButton::clicked, this, &CFirmwareLoadDlg::OnUpdate);
+  connect(cancel_, &QPushButton::clicked, this, &CFirmwareLoadDlg::reject);
+}
+
+void CFirmwareLoadDlg::OnOpen() {
+  RunGuarded(open_, [&] {
+    const QString path = AskFileName({this, false, "Открыть", "Hex-файлы (*.hex)", ""});
+    if (path.isEmpty()) return;
+    // The image changes only when the whole file was read.
+    const TFirmwareInfo info = image_.LoadHexFile(path.toStdString());
+    code_->setText(QString::asprintf("0x%2X", info.deviceCode));
+    version_->setText(info.versionMajor == 0xFF && info.versionMinor == 0xFF
+                          ? QString("Не установлена")
+                          : QString::asprintf("%d.%d", info.versionMajor, info.versionMinor));
+    description_->setText(QString::fromStdString(info.description));
+    update_->setEnabled(true);
+  });
+}
+
+void CFirmwareLoadDlg::ShowStep(const QString& text, int done, int total) {
+  step_->setText(text);
+  progress_->setRange(0, total);
+  progress_->setValue(done);
+  // Paint, but let no click or key reach the dialog while the board is being written.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CFirmwareLoadDlg::OnUpdate() {
+  bool updated = false;
+  {
+    CWaitCursor wait;
+    programming_ = true;
+    open_->setEnabled(false);
+    update_->setEnabled(false);
+    cancel_->setEnabled(false);
+    step_->show();
+    progress_->show();
+    ShowStep("Подготовка", 0, 1);
+    try {
+      wrapper_.UpdateFirmware(image_, [this](TFirmwareStep step, std::uint32_t page,
+                                             std::uint32_t done, std::uint32_t total) {
+        ShowStep(DescribeStep(step, page), static_cast<int>(done), static_cast<int>(total));
+      });
+      wrapper_.Disconnect();
+      updated = true;
+    } catch (const std::exception& error) {
+      programming_ = false;
+      ShowError(error);
+      ShowMessage({this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!",
+                   QMessageBox::Ok});
+    }
+    programming_ = false;
+  }
+  if (updated) {
+    accept();
+  } else {
+    reject();
+  }
+}
+
+void CFirmwareLoadDlg::reject() {
+  if (programming_) return;
+  RunGuarded(this, [&] { wrapper_.Disconnect(); });
+  QDialog::reject();
+}
+
+void CFirmwareLoadDlg::closeEvent(QCloseEvent* event) {
+  // An interrupted update can be repeated, but nobody should do it by accident.
+  if (programming_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace riradevir

@@ -1,0 +1,115 @@
+#pragma once
+// The main window: menu, main toolbar, the five docked panes, the command table and the
+// flows that connect to and disconnect from the board.
+
+#include <QMainWindow>
+#include <QString>
+#include <chrono>
+#include <map>
+
+#include "gui/commands/command_bar_state.h"
+#include "gui/panes/modes_pane.h"
+#include "gui/panes/options_pane.h"
+#include "gui/panes/register_fields_pane.h"
+#include "gui/panes/registers_property_grid.h"
+#include "logic/config_file.h"
+
+class QAction;
+class QDockWidget;
+class QProgressBar;
+class QSettings;
+class QToolBar;
+
+namespace riradevir {
+
+class TIOWrapper;
+class TRegistersSet;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the frame and restores the stored layout and options from the settings file in
+  // the current directory. Throws std::runtime_error when the frame cannot be built.
+  // The frame and its panes work the board through `wrapper` and `registers`, which must
+  // outlive the frame.
+  CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  QAction* Action(int id) const;
+  QToolBar* MainToolBar() const { return mainToolBar_; }
+  // The status bar's progress of a full register update.
+  QProgressBar* ReadProgressBar() const { return readProgress_; }
+  QDockWidget* Dock(int paneId) const;
+
+  CRegistersPropertyGrid& RegistersGrid() { return registersGrid_; }
+  CModesPane& Channel1Pane() { return channel1_; }
+  CModesPane& Channel2Pane() { return channel2_; }
+  COptionsPane& OptionsPane() { return options_; }
+  CRegisterFieldsPane& RegisterFieldsPane() { return fields_; }
+
+  const QString& StartDirectory() const { return startDirectory_; }
+  const QString& ConfigComment() const { return comment_; }
+  void SetConfigComment(const QString& comment) { comment_ = comment; }
+
+  const TCommandBarState& CommandBarState() const { return commandBarState_; }
+  void ApplyCommandBarState(const TCommandBarState& state);
+
+  // Re-evaluates the enable and check rules of every command.
+  void UpdateCommands();
+
+  // Locks or unlocks the five panes in the frame's fixed order.
+  void LockAllPanes(bool lock);
+
+  // The command flows, also reached through the actions.
+  void OnConnect();
+  void OnDisconnect();
+  void OnFirmwareUpdate();
+  void OnDemoMode();
+  void OnForwardToRegisters(int id);
+  void OnForwardToFields(int id);
+  void OnSaveConfig();
+  void OnLoadConfig();
+  void OnViewComment();
+  void OnCustomize();
+  void OnAbout();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateCommands();
+  void CreateMenus();
+  void CreateMainToolBar();
+  void CreateDocks();
+  void CreatePanes();
+  void CreateReadProgress();
+  void ShowReadProgress(int done, int total, bool finished);
+  void RestoreState();
+  void SaveState();
+  void Dispatch(int id);
+  // Disconnect that reports its own failure.
+  void DisconnectQuietly();
+
+  TIOWrapper& wrapper_;
+  TRegistersSet& registers_;
+  CRegistersPropertyGrid registersGrid_{registers_};
+  CModesPane channel1_{0, wrapper_};
+  CModesPane channel2_{1, wrapper_};
+  COptionsPane options_{wrapper_};
+  CRegisterFieldsPane fields_{registers_};
+  QString startDirectory_;
+  QString comment_ = kNoCommentText;
+
+  std::map<int, QAction*> actions_;
+  std::map<int, QDockWidget*> docks_;
+  QToolBar* mainToolBar_ = nullptr;
+  QProgressBar* readProgress_ = nullptr;
+  std::chrono::steady_clock::time_point readStarted_;
+  std::chrono::steady_clock::time_point readPainted_;
+  TCommandBarState commandBarState_;
+  bool initialSizesPending_ = false;
+};
+
+}  // namespace riradevir

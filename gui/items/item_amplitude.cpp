@@ -1,0 +1,58 @@
+#include "gui/items/item_amplitude.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "units/simple_dimension.h"
+
+namespace riradevir {
+namespace {
+
+constexpr double kFloorDb = -78.3;
+// Position of "dB" in the row's unit set; "%" is 0.
+constexpr std::size_t kDecibelUnit = 1;
+
+}  // namespace
+
+double DbToPercent(double db) {
+  return std::pow(10.0, db / 20) * 100;
+}
+
+double PercentToDb(double percent) {
+  if (percent < 1) return kFloorDb;
+  return 20 * std::log10(std::min(percent, 100.0) / 100);
+}
+
+CItemAmplitude::CItemAmplitude(QString caption, double value, double* bind)
+    : CItemDimension(std::move(caption), value, {}, bind) {
+  AddUnit(std::make_unique<dim_parsing::TSimpleDimension>("%"), true, 1);
+  AddUnit(std::make_unique<dim_parsing::TSimpleDimension>("dB"), true, 1);
+  FinishSetup();
+  // The starting number is a percentage: show it in decibels, leaving number and variable.
+  QString shown = FormatNumber(PercentToDb(GetDouble()));
+  AttachUnit(shown);
+  CPropertyGridItem::SetValue(shown);
+}
+
+void CItemAmplitude::SetValue(const QString& text) {
+  ApplyOrRestore(Value(), [&] {
+    QString typed = text;
+    AttachUnit(typed);
+    const dim_parsing::TParsedValue parsed = Units().Parse(typed.toStdString());
+    double percent = parsed.value;
+    if (parsed.index == kDecibelUnit) percent = DbToPercent(-std::fabs(parsed.value));
+    if (!std::isfinite(percent)) throw std::logic_error("value out of range");
+    QString shown = FormatNumber(PercentToDb(percent));
+    AttachUnit(shown);
+    StoreDouble(percent);
+    CPropertyGridItem::SetValue(shown);
+  });
+}
+
+void CItemAmplitude::SetDouble(double percent) {
+  StoreDouble(percent);
+  SetValue(FormatNumber(PercentToDb(percent)));
+}
+
+}  // namespace riradevir

@@ -1,0 +1,119 @@
+#include "gui/items/item_dimension.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "gui/propertygrid/grid_text.h"
+#include "units/quantity_text.h"
+#include "units/si_prefix_table.h"
+
+namespace riradevir {
+namespace {
+
+// number × from ÷ to. Unit factors and display scales are powers of ten, so their ratio is
+// taken as an exact power of ten and applied in one correctly rounded step: 1 ms is exactly
+// 1000 us, not 999.9999999999999.
+double Rescale(double number, double from, double to) {
+  const double ratio = from / to;
+  if (ratio > 0 && std::isfinite(ratio)) {
+    const long exponent = std::lround(std::log10(ratio));
+    if (exponent >= -22 && exponent <= 22) {
+      const double power = dim_parsing::PowerOfTen(static_cast<int>(std::labs(exponent)));
+      const double exact = exponent >= 0 ? power : 1 / power;
+      if (std::fabs(ratio / exact - 1) < 1e-9) {
+        return exponent >= 0 ? number * power : number / power;
+      }
+    }
+  }
+  return number * from / to;
+}
+
+}  // namespace
+
+CItemDimension::CItemDimension(QString caption, double value, const QString&, double* bind)
+    : CPropertyGridItemDouble(std::move(caption), value, QStringLiteral("%g"), bind) {}
+
+void CItemDimension::AddUnit(std::unique_ptr<dim_parsing::TDimension> dimension, bool isDefault,
+                             double scale) {
+  const dim_parsing::TDimension& added = units_.Add(std::move(dimension));
+  unitTable_.push_back({&added, isDefault, scale});
+  if (isDefault || unitTable_.size() == 1) {
+    defaultUnit_ = unitTable_.size() - 1;
+    displayScale_ = scale;
+  }
+}
+
+void CItemDimension::FinishSetup() {
+  if (unitTable_.empty()) throw std::logic_error("empty dimension set");
+  QString text = Value();
+  AttachUnit(text);
+  CPropertyGridItem::SetValue(text);
+}
+
+void CItemDimension::SetFormat(const QString& format) {
+  SetFormatText(IsDoubleFormat(format) ? format : QStringLiteral("%g"));
+  SetValue(Value());
+}
+
+void CItemDimension::Rebind(double* bind) {
+  BindToDouble(bind);
+  if (bind) SetDouble(*bind);
+}
+
+QString CItemDimension::FormatNumber(double value) const {
+  return FormatDoubleText(Format(), value);
+}
+
+void CItemDimension::AttachUnit(QString& text) const {
+  if (unitTable_.empty()) throw std::logic_error("empty dimension set");
+  for (const TUnitEntry& entry : unitTable_) {
+    const QString name = QString::fromStdString(entry.dimension->BaseName());
+    if (name.isEmpty() || !text.contains(name)) continue;
+    text.remove(QLatin1Char(' '));
+    const dim_parsing::TQuantityText quantity = dim_parsing::SplitQuantity(text.toStdString());
+    if (quantity.unit && !quantity.unit->empty()) {
+      const QString word = QString::fromStdString(*quantity.unit);
+      text.replace(word, QLatin1Char(' ') + word);
+    }
+    return;
+  }
+  const dim_parsing::TDimension& unit = *unitTable_[defaultUnit_].dimension;
+  text += QLatin1Char(' ') + QString::fromStdString(unit.TextFor(displayScale_)) +
+          QString::fromStdString(unit.BaseName());
+}
+
+double CItemDimension::ParseToDisplay(const QString& text) const {
+  const std::string bytes = text.toStdString();
+  const dim_parsing::TParsedValue parsed = units_.Parse(bytes);
+  // Parse() accepted the text, so it has a number; its unit word (or the set's default)
+  // gives the factor, applied together with the display scale.
+  const dim_parsing::TQuantityText quantity = dim_parsing::SplitQuantity(bytes);
+  const double factor =
+      parsed.dimension->Factor(quantity.unit ? *quantity.unit : units_.DefaultUnit());
+  const double number = Rescale(*quantity.number, factor, displayScale_);
+  if (!std::isfinite(number)) throw std::logic_error("value out of range");
+  return number;
+}
+
+void CItemDimension::SetValue(const QString& text) {
+  ApplyOrRestore(Value(), [&] {
+    QString typed = text;
+    AttachUnit(typed);
+    const double number = ParseToDisplay(typed);
+    QString shown = FormatNumber(number);
+    AttachUnit(shown);
+    StoreDouble(number);
+    CPropertyGridItem::SetValue(shown);
+  });
+}
+
+void CItemDimension::SetDouble(double value) {
+  StoreDouble(value);
+  SetValue(FormatNumber(value));
+}
+
+void CItemDimension::OnBeforeInsert() {
+  if (BoundVariable() && *BoundVariable() != GetDouble()) SetDouble(*BoundVariable());
+}
+
+}  // namespace riradevir

@@ -1,0 +1,99 @@
+#include "gui/panes/basic_single_pane.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "gui/commands/command_icons.h"
+#include "gui/propertygrid/property_grid.h"
+
+namespace riradevir {
+
+CBasicSinglePane::CBasicSinglePane(bool withToolbar, bool withGrid)
+    : withToolbar_(withToolbar), withGrid_(withGrid) {}
+
+void CBasicSinglePane::Create(QWidget* parent) {
+  setParent(parent);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (withToolbar_) {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar_->setIconSize(QSize(16, 16));
+    layout->addWidget(toolbar_);
+    FillToolBar();
+  }
+  if (withGrid_) {
+    grid_ = new CPropertyGrid(this);
+    grid_->SetNotifyHandler(
+        [this](int code, CPropertyGridItem* item) { return OnGridNotify(code, item); });
+    layout->addWidget(grid_, 1);
+    FillGrid();
+    grid_->SetTabMovesSelection(true);
+  } else {
+    layout->addStretch(1);
+  }
+}
+
+void CBasicSinglePane::LockPane(bool lock) {
+  if (grid_) {
+    for (CPropertyGridItem* item : grid_->ListedItems()) item->SetReadOnly(lock);
+    grid_->setEnabled(!lock);
+  }
+  if (toolbar_) toolbar_->setEnabled(!lock);
+}
+
+bool CBasicSinglePane::OnCommand(int) {
+  return false;
+}
+
+int CBasicSinglePane::OnGridNotify(int, CPropertyGridItem*) {
+  return 0;
+}
+
+void CBasicSinglePane::AddSearchBox() {
+  auto* spacer = new QWidget(toolbar_);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolbar_->addWidget(spacer);
+  searchBox_ = new QLineEdit(toolbar_);
+  searchBox_->setPlaceholderText("Поиск");
+  searchBox_->setClearButtonEnabled(true);
+  searchBox_->setMaximumWidth(220);
+  toolbar_->addWidget(searchBox_);
+  connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!grid_) return;
+    const QString needle = text.trimmed();
+    if (needle.isEmpty()) {
+      grid_->SetRowFilter(nullptr);
+    } else {
+      grid_->SetRowFilter(
+          [this, needle](const CPropertyGridItem& item) { return MatchesSearch(item, needle); });
+    }
+  });
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, [this] {
+    searchBox_->setFocus(Qt::ShortcutFocusReason);
+    searchBox_->selectAll();
+  });
+  auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), searchBox_);
+  clear->setContext(Qt::WidgetShortcut);
+  connect(clear, &QShortcut::activated, searchBox_, &QLineEdit::clear);
+}
+
+bool CBasicSinglePane::MatchesSearch(const CPropertyGridItem& item, const QString& needle) const {
+  return item.Caption().contains(needle, Qt::CaseInsensitive) ||
+         item.Description().contains(needle, Qt::CaseInsensitive);
+}
+
+void CBasicSinglePane::AddToolBarCommand(int id, const QString& caption) {
+  QAction* action = toolbar_->addAction(CommandIcon(id), caption);
+  action->setData(id);
+  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+}
+
+}  // namespace riradevir

@@ -1,0 +1,73 @@
+#pragma once
+// The registers pane: every register copy of the chip in hexadecimal, grouped into the
+// chip-wide registers and the two channels, three-word quantities under one group row, the
+// per-profile registers of a channel under a profile selector. An edited value goes to the
+// board at once and is read back; a full update highlights what changed since the last one.
+
+#include <functional>
+
+#include "gui/panes/basic_single_pane.h"
+#include "gui/panes/register_grid_items.h"
+#include "logic/hex_view_policy.h"
+#include "logic/register_record.h"
+
+namespace riradevir {
+
+class TRegistersSet;
+class CPropertyGridItemEnum;
+
+using TRegisterRow = TRegisterGridItem<THexViewPolicy>;
+using TRegisterGroupRow = TRegGroupGridItem<THexViewPolicy>;
+
+class CRegistersPropertyGrid : public CBasicSinglePane {
+  Q_OBJECT
+
+ public:
+  explicit CRegistersPropertyGrid(TRegistersSet& registers);
+
+  // Reads every register after a connection was made, then takes the values as the
+  // reference of the next full update; errors pass to the caller.
+  void ReloadAfterConnect();
+  // "Обновить все" (F6) and "Обновить регистр" (F5).
+  bool OnCommand(int id) override;
+
+  // Progress of a full update: (records read, records in all), called after each record
+  // and once more with `finished` when the update ends, also after a failure.
+  using TProgressHandler = std::function<void(int done, int total, bool finished)>;
+  void SetProgressHandler(TProgressHandler handler) { progress_ = std::move(handler); }
+
+  const TRegisterRecords& Records() const { return records_; }
+  // The rows of the profile selector of a channel (0 or 1).
+  CPropertyGridItemEnum* ProfileSelector(int channel) const { return selectors_[channel]; }
+
+ protected:
+  // Caption, description, or the chip address of the row's registers.
+  bool MatchesSearch(const CPropertyGridItem& item, const QString& needle) const override;
+
+  void FillToolBar() override;
+  void FillGrid() override;
+  int OnGridNotify(int code, CPropertyGridItem* item) override;
+
+ private:
+  TRegisterRecord* AddRecord(int id, int channel, int profile);
+  TRegisterRow* AddRegisterRow(CPropertyGridItem* parent, int id, int channel, int profile);
+  void AddGroupRow(CPropertyGridItem* parent, int lowId, int channel, int profile);
+  void AddCategory(int channel);
+  void AddProfileSelector(CPropertyGridItem* category, int channel);
+  void OnProfileChosen(CPropertyGridItemEnum* selector);
+  void Rebind(TRegisterRow* row, int profile);
+  QString DescriptionOf(const TRegisterRecord& record) const;
+
+  void WriteRecord(TRegisterRecord& record);
+  void ReadRecord(TRegisterRecord& record);
+  void UpdateAll();
+  void UpdateCurrent();
+  void AfterEdit();
+
+  TRegistersSet& registers_;
+  TRegisterRecords records_;
+  CPropertyGridItemEnum* selectors_[2] = {nullptr, nullptr};
+  TProgressHandler progress_;
+};
+
+}  // namespace riradevir

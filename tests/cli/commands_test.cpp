@@ -1,0 +1,388 @@
+// The program's commands run in process against a virtual board: what they print, the state
+// they leave on the board, and the errors that keep them from touching it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "cli/support/cli_fixture.h"
+#include "logic/channel_tasks.h"
+#include "logic/chip_map.h"
+#include "logic/codes.h"
+#include "logic/config_file.h"
+#include "logic/messages.h"
+
+namespace riradevir {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing::CliTest;
+using testing::TCliResult;
+
+constexpr std::uint16_t kSelReg = 0x0002;
+constexpr std::uint16_t kCtr = 0x0003;
+
+boost::property_tree::ptree ParseJson(const std::string& text) {
+  std::istringstream in(text);
+  boost::property_tree::ptree tree;
+  boost::property_tree::read_json(in, tree);
+  return tree;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Commands : public CliTest {};
+
+TEST_F(Commands, BatchWritesAndReadsBackOnOneConnection) {
+  const TCliResult result = Run({"batch", "-"}, "write SEL_REG 0x1A2\n# the value back\nread SEL_REG\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "0x01A2\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(board->Chip().Read(kSelReg), 0x01A2);
+}
+
+TEST_F(Commands, RegistersByNameInAnyCaseOrById) {
+  struct Case {
+    std::vector<std::string> write;
+    std::vector<std::string> read;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"write", "sel_reg", "418"}, {"read", "2"}, "0x01A2\n"},
+      {{"write", "2", "0x0F0F"}, {"read", "SEL_REG"}, "0x0F0F\n"},
+      {{"write", "LS_F1_MID", "0xBEEF", "--channel", "2"}, {"read", "ls_f1_mid", "--channel", "2"}, "0xBEEF\n"},
+      {{"write", "Mul", "0x1234", "--channel", "1", "--profile", "63"},
+       {"read", "MUL", "--channel", "1", "--profile", "63"},
+       "0x1234\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.write).status, 0) << c.write[1];
+    const TCliResult read = Run(c.read);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, c.out) << c.read[1];
+  }
+}
+
+TEST_F(Commands, FieldsByNameOrLabel) {
+  const TCliResult result = Run({"batch", "-"},
+                                "field set CTR DAC2_on 1\n"
+                                "field set SEL_REG '[13:8] pr_2' 0x2A\n"
+                                "field get SEL_REG Pr_2\n"
+                                "field get CTR \"[13] DAC2_on\"\n"
+                                "field set CTR DAC1_on 1\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "0x2A\n0x01\n");
+  EXPECT_EQ(board->Chip().Read(kSelReg) & 0x3F00, 0x2A00);
+  // The other bits stay as the board held them.
+  EXPECT_EQ(board->Chip().Read(kCtr) & 0x3000, 0x3000);
+}
+
+TEST_F(Commands, EveryConnectionGivesTheBoardTheStoredSettings) {
+  ASSERT_EQ(Run({"field", "set", "CTR", "DAC2_on", "1"}).status, 0);
+  EXPECT_EQ(board->Chip().Read(kCtr) & 0x2000, 0x2000);
+  ASSERT_EQ(Run({"read", "CTR"}).out, "0x0000\n");  // "adc2" is off in the settings
+}
+
+TEST_F(Commands, HarmonicReachesTheProfileRegisters) {
+  const TCliResult result = Run({"harmonic", "--channel", "2", "--freq", "25 MHz", "--phase", "90 deg",
+                                 "--profile", "5"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(board->ActiveProfile(1), 5);
+  EXPECT_EQ(board->Chip().ProfileRegister(1, 5, 2), 0x4000);  // HIGH part of 25/100 * 2^48
+  EXPECT_EQ(board->Chip().ProfileRegister(1, 5, 4), 0x4000);  // 90 degrees
+}
+
+TEST_F(Commands, AmplitudeInPercentOrDecibels) {
+  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "50 %", "--profile", "1"}).status, 0);
+  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "-6.02059991327962 dB", "--profile", "2"}).status, 0);
+  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "6.02059991327962dB", "--profile", "3"}).status, 0);
+  const auto half = board->Chip().ProfileRegister(0, 1, 5);
+  EXPECT_NE(half, board->Chip().ProfileRegister(0, 0, 5));
+  EXPECT_EQ(board->Chip().ProfileRegister(0, 2, 5), half);
+  EXPECT_EQ(board->Chip().ProfileRegister(0, 3, 5), half);
+}
+
+TEST_F(Commands, ModulationRunsUntilStopped) {
+  ASSERT_EQ(Run({"modulation", "--channel", "1", "--profile", "10 MHz,0 deg,100 %,300 us", "--profile",
+                 "20 MHz,,,600 us"})
+                .status,
+            0);
+  EXPECT_TRUE(board->Firmware().ModulationRunning(0));
+  std::set<int> seen;
+  for (int step = 0; step < 20; ++step) {
+    seen.insert(board->ActiveProfile(0));
+    board->AdvanceTime(std::chrono::microseconds(100));
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1}));
+  ASSERT_EQ(Run({"stop", "--channel", "1", "--mode", "modulation"}).status, 0);
+  EXPECT_FALSE(board->Firmware().ModulationRunning(0));
+}
+
+TEST_F(Commands, ChirpWithItsParametersRunsUntilStopped) {
+  const TCliResult result =
+      Run({"lfm", "--channel", "2", "--duration1", "10 us", "--duration3", "0.01 ms", "--deviation2", "1 MHz"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(board->Chip().ChirpRunning(1));
+  EXPECT_FALSE(board->Chip().ChirpRunning(0));
+  EXPECT_EQ(board->Chip().Held(0x2010), CalcKodT(10.0, 100.0));
+  ASSERT_EQ(Run({"stop", "--channel", "2"}).status, 0);
+  EXPECT_FALSE(board->Chip().ChirpRunning(1));
+}
+
+TEST_F(Commands, UsageErrorsNeverReachTheBoard) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "a command is required"},
+      {{"blink"}, "blink"},
+      {{"read", "NO_SUCH"}, "Регистр не найден: NO_SUCH"},
+      {{"read", "99"}, "Регистр не найден: 99"},
+      {{"read", "SWRST"}, "SWRST cannot be read"},
+      {{"write", "DEVID", "1"}, "DEVID cannot be written"},
+      {{"write", "SEL_REG", "0x10000"}, "at most 65535"},
+      {{"write", "SEL_REG", "-1"}, "invalid register value '-1'"},
+      {{"write", "SEL_REG", "1", "CTR"}, "pairs of REG VALUE"},
+      {{"read", "LS_CTR"}, "LS_CTR needs --channel"},
+      {{"read", "LS_CTR", "--channel", "3"}, "invalid channel '3'"},
+      {{"read", "Ph", "--channel", "1"}, "Ph needs --profile"},
+      {{"read", "Ph", "--channel", "1", "--profile", "64"}, "at most 63"},
+      {{"read", "SEL_REG", "--channel", "1"}, "common to the chip"},
+      {{"field", "get", "SEL_REG", "DAC1_on"}, "no field 'DAC1_on' in SEL_REG"},
+      {{"field", "set", "CTR", "DAC1_on", "2"}, "at most 1"},
+      {{"field", "set", "CTR", "DAC1_on"}, "needs a VALUE"},
+      {{"field", "toggle", "CTR", "DAC1_on"}, "get or set"},
+      {{"harmonic", "--channel", "1", "--freq", "10 MXz"}, "invalid frequency '10 MXz'"},
+      {{"harmonic", "--channel", "1", "--freq", "2.5 kHz"}, "invalid frequency"},  // K, not k
+      {{"harmonic", "--channel", "1"}, "--freq"},
+      {{"harmonic", "--channel", "1", "--freq", "10", "--phase", "1.57 rad"}, "invalid phase"},
+      {{"harmonic", "--channel", "1", "--freq", "10", "--offset", "1V"}, "invalid offset"},
+      {{"modulation", "--channel", "1", "--profile", "10 MHz,0,100 %,1 s,5"}, "FREQ[,PHASE"},
+      {{"lfm", "--channel", "1", "--correction-scale", "16"}, "at most 15"},
+      {{"lfm", "--channel", "1", "--signal2", "yes"}, "invalid --signal2"},
+      {{"stop", "--channel", "1", "--mode", "harmonic"}, "invalid --mode"},
+      {{"settings", "set", "clock", "100"}, "no setting 'clock'"},
+      {{"settings", "set", "clock_freq", "0 MHz"}, "above 0"},
+      {{"settings", "set", "adc1"}, "NAME VALUE pairs"},
+      {{"settings", "list"}, "show or set"},
+      {{"load-config", "x.ebs", "--start", "harmonic"}, "go together"},
+      {{"--log", "dest=nowhere://x", "read", "SEL_REG"}, "--log: "},
+      {{"--device", "-1", "list"}, "--device"},
+      {{"batch", "-"}, "line 3: Регистр не найден: SEL"},
+      {{"batch", "-", "extra"}, "extra"},
+  };
+  for (const Case& c : cases) {
+    const TCliResult result = Run(c.args, "write SEL_REG 0x1A2\nread SEL_REG\nread SEL\n");
+    std::string what;
+    for (const auto& arg : c.args) what += arg + " ";
+    EXPECT_EQ(result.status, cli::kExitUsage) << what << ": " << result.err;
+    EXPECT_THAT(result.err, HasSubstr(c.message)) << what;
+    EXPECT_EQ(result.out, "") << what;
+    EXPECT_EQ(TransfersOfLastRun(), 0u) << what;
+  }
+  EXPECT_EQ(board->Chip().Read(kSelReg), 0);
+}
+
+TEST_F(Commands, FileErrorsStopBeforeTheBoard) {
+  WriteFile("not-a-config.ebs", "plain text");
+  WriteFile("not-a-dump.txt", "NAME CHANNEL\nSEL_REG - -\n");
+  WriteFile("broken.json", "[{\"name\": \"SEL_REG\"");
+  const std::vector<std::string> cases[] = {
+      {"update-firmware", "missing.hex"},
+      {"info", "missing.hex"},
+      {"load-config", "missing.ebs"},
+      {"load-config", "not-a-config.ebs"},
+      {"dump", "--changed-since", "missing.txt"},
+      {"dump", "--changed-since", "not-a-dump.txt"},
+      {"dump", "--changed-since", "broken.json"},
+      {"batch", "missing.txt"},
+  };
+  for (const auto& args : cases) {
+    const TCliResult result = Run(args);
+    EXPECT_EQ(result.status, cli::kExitFailure) << args[0] << " " << args.back();
+    EXPECT_NE(result.err, "") << args[0];
+    EXPECT_EQ(TransfersOfLastRun(), 0u) << args[0];
+  }
+}
+
+TEST_F(Commands, BoardErrorsGiveTheUsersMessageAndStatusOne) {
+  board->SetClockPresent(false);
+  TCliResult result = Run({"read", "SEL_REG"});
+  EXPECT_EQ(result.status, cli::kExitFailure);
+  EXPECT_EQ(result.err, std::string(kClockMissingMessage) + "\n");
+
+  board->SetClockPresent(true);
+  result = Run({"--device", "4", "read", "SEL_REG"});
+  EXPECT_EQ(result.status, cli::kExitFailure);
+  EXPECT_EQ(result.err, "Нет отладочной платы с номером 4.\n");
+
+  board->Unplug();
+  result = Run({"read", "SEL_REG"});
+  EXPECT_EQ(result.status, cli::kExitFailure);
+  EXPECT_EQ(result.err, std::string(kBoardMissingMessage) + "\n");
+  EXPECT_EQ(Run({"list"}).out, "");
+}
+
+TEST_F(Commands, BatchStopsAtTheFirstFailingLine) {
+  // The slide switch XS2 stands at MC, so external DDS control is refused.
+  const TCliResult result = Run({"batch", "-"},
+                                "read DEVID\n\nsettings set synthetik_control 1\nwrite SEL_REG 7\n");
+  EXPECT_EQ(result.status, cli::kExitFailure);
+  EXPECT_EQ(result.out, "0x0A51\n");
+  EXPECT_THAT(result.err, StartsWith("line 3: Ошибка при установке метода управления ЦВС."));
+  EXPECT_EQ(board->Chip().Read(kSelReg), 0);
+}
+
+TEST_F(Commands, BatchRefusesCommandsOfBothBoardModes) {
+  const TCliResult result = Run({"batch", "-"}, "read DEVID\nupdate-firmware x.hex\n");
+  EXPECT_EQ(result.status, cli::kExitFailure);  // the file is read before the mix is seen
+  const TCliResult mixed = Run({"batch", "-"}, "info\nread DEVID\n");
+  EXPECT_EQ(mixed.status, cli::kExitUsage);
+  EXPECT_THAT(mixed.err, HasSubstr("line 2: "));
+}
+
+TEST_F(Commands, JsonOutputParsesBack) {
+  const auto read = ParseJson(Run({"--json", "read", "DEVID"}).out);
+  EXPECT_EQ(read.get<std::string>("name"), "DEVID");
+  EXPECT_EQ(read.get<int>("value"), 0x0A51);
+  EXPECT_EQ(read.get<std::string>("channel"), "null");
+
+  const auto dump = ParseJson(Run({"--json", "dump"}).out);
+  EXPECT_EQ(dump.size(), RegisterInstances().size());
+  int readable = 0;
+  for (const auto& [unused, row] : dump) {
+    if (row.get<std::string>("value") != "null") ++readable;
+    if (row.get<std::string>("name") == "T_SEL" && row.get<std::string>("channel") == "2") {
+      EXPECT_EQ(row.get<int>("address"), 0x2808);
+    }
+  }
+  EXPECT_GT(readable, 800);
+
+  const auto settings = ParseJson(Run({"--json", "settings"}).out);
+  EXPECT_EQ(settings.get<double>("clock_freq"), 100.0);
+  EXPECT_EQ(settings.get<int>("transfer_method"), 0);
+
+  backend->AddBoard();
+  const auto list = ParseJson(Run({"--json", "list"}).out);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.back().second.get<int>("entry"), 1);
+  EXPECT_EQ(list.back().second.get<std::string>("description"), "Виртуальная отладочная плата");
+}
+
+TEST_F(Commands, DumpChangedSinceListsOnlyTheChangedRegisters) {
+  const TCliResult before = Run({"dump"});
+  ASSERT_EQ(before.status, 0);
+  EXPECT_THAT(before.out, StartsWith("NAME           CHANNEL PROFILE ADDRESS VALUE\n"));
+  WriteFile("before.txt", before.out);
+  WriteFile("before.json", Run({"--json", "dump"}).out);
+
+  // Writing SEL_REG also changes the channels' read-only views of the active profile.
+  ASSERT_EQ(Run({"write", "SEL_REG", "0x0102"}).status, 0);
+  ASSERT_EQ(Run({"write", "Offset", "0x77", "--channel", "2", "--profile", "9"}).status, 0);
+  const std::string expected =
+      "NAME           CHANNEL PROFILE ADDRESS VALUE\n"
+      "SEL_REG        -       -       0x0002  0x0102\n"
+      "T_E_SEL        -       -       0x00E2  0x0102\n"
+      "T_SEL          1       -       0x1808  0x0002\n"
+      "Offset         2       9       0x2496  0x0077\n"
+      "T_SEL          2       -       0x2808  0x0001\n";
+  EXPECT_EQ(Run({"dump", "--changed-since", "before.txt"}).out, expected);
+  EXPECT_EQ(Run({"dump", "--changed-since", "before.json"}).out, expected);
+  const auto json = ParseJson(Run({"--json", "dump", "--changed-since", "before.txt"}).out);
+  EXPECT_EQ(json.size(), 5u);
+}
+
+TEST_F(Commands, SettingsAreKeptAndGivenToTheBoardAtEveryConnection) {
+  TCliResult result = Run({"settings", "set", "transfer_method", "1", "clock_freq", "0.12 GHz", "adc2", "on"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(ReadText("locals.ini"), HasSubstr("GeneralOptions\\clock_freq=120\n"));
+
+  board->Firmware();
+  result = Run({"settings", "show"});
+  EXPECT_EQ(result.out,
+            "clock_freq 120 MHz\nsynthetik_control 0\nmodulation_control 0\ntransfer_method 1\n"
+            "control_signals 0\nadc1 0\nadc2 1\n");
+  EXPECT_EQ(board->Firmware().Settings().transferMethod, 1);
+
+  // The codes of the next run are computed for the stored clock.
+  ASSERT_EQ(Run({"harmonic", "--channel", "1", "--freq", "30 MHz"}).status, 0);
+  EXPECT_EQ(board->Chip().ProfileRegister(0, 0, 2), 0x4000);  // 30/120 * 2^48
+}
+
+TEST_F(Commands, LoadConfigAppliesTheOptionsAndStartsTheChannelsMode) {
+  TConfiguration config;
+  config.options.transferMethod = 1;
+  config.options.dacEnabled = {1, 0};
+  for (auto& channel : config.channels) channel = DefaultChannelConfiguration();
+  config.channels[0].harmonicProfile = 7;
+  config.channels[0].profiles[7].frequency = 25.0;
+  config.channels[1].modulation = {{3, 300.0}, {4, 600.0}};
+  SaveConfigurationFile(Dir() / "setup.ebs", config);
+
+  TCliResult result = Run({"load-config", "setup.ebs", "--start", "harmonic", "--channel", "1"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(board->ActiveProfile(0), 7);
+  EXPECT_EQ(board->Chip().ProfileRegister(0, 7, 2), 0x4000);
+  EXPECT_EQ(board->Firmware().Settings().transferMethod, 1);
+  EXPECT_EQ(board->Chip().Read(kCtr) & 0x3000, 0x1000);
+
+  result = Run({"load-config", "setup.ebs", "--start", "modulation", "--channel", "2"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(board->Firmware().ModulationRunning(1));
+}
+
+TEST_F(Commands, SaveConfigWritesTheBoardsSettingsAndNewChannels) {
+  ASSERT_EQ(Run({"settings", "set", "adc1", "1"}).status, 0);
+  ASSERT_EQ(Run({"save-config", "saved.ebs", "--comment", "стенд 3"}).status, 0);
+  const std::string bytes = ReadText(Dir() / "saved.ebs");
+  const TConfiguration saved =
+      ReadConfiguration(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_EQ(saved.comment, "стенд 3");
+  EXPECT_EQ(saved.options.dacEnabled[0], 1);
+  EXPECT_EQ(saved.options.clockFreq, 100.0);
+  EXPECT_EQ(saved.channels[1], DefaultChannelConfiguration());
+}
+
+TEST_F(Commands, DemonstrationModeAnswersWithoutTheBoard) {
+  const TCliResult result = Run({"--demo", "batch", "-"}, "write SEL_REG 5\nread SEL_REG\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "0x0000\n");
+  EXPECT_EQ(TransfersOfLastRun(), 0u);
+  EXPECT_EQ(Run({"--demo", "list"}).out, "0\tЭмуляция устройства\n");
+}
+
+TEST_F(Commands, VirtualOptionBringsItsOwnBoard) {
+  EXPECT_EQ(RunOwnBackend({"--virtual", "read", "DEVID"}).out, "0x0A51\n");
+  const TCliResult boot = RunOwnBackend({"--virtual=boot,0x83", "--json", "info"});
+  ASSERT_EQ(boot.status, 0) << boot.err;
+  EXPECT_EQ(ParseJson(boot.out).get<int>("deviceCode"), 0x83);
+  const TCliResult noClock = RunOwnBackend({"--virtual=noclock", "read", "DEVID"});
+  EXPECT_EQ(noClock.status, cli::kExitFailure);
+  EXPECT_EQ(TransfersOfLastRun(), 0u);  // the fixture's board was never asked
+}
+
+TEST_F(Commands, HelpAndVersion) {
+  TCliResult result = Run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("update-firmware"));
+  result = Run({"write", "--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_THAT(result.out, HasSubstr("REG VALUE"));
+  result = Run({"--version"});
+  EXPECT_THAT(result.out, StartsWith("riradevir-cli "));
+  EXPECT_EQ(TransfersOfLastRun(), 0u);
+}
+
+}  // namespace
+}  // namespace riradevir

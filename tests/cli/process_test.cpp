@@ -1,0 +1,76 @@
+// The built program as a whole process: version, standard input, exit statuses and the
+// streams each result goes to.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "common/temp_dir.h"
+#include "riradevir_version.h"
+
+namespace riradevir {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct TProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class Process : public ::testing::Test {
+ protected:
+  // Runs the program with `arguments` (shell words) in a temporary folder.
+  TProcessResult Run(const std::string& arguments, const std::string& input = "") {
+    const auto in = dir_.Path() / "in.txt";
+    std::ofstream(in) << input;
+    const std::string command = "cd '" + dir_.Path().string() + "' && '" RIRADEVIR_CLI "' " + arguments +
+                                " <in.txt >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    TProcessResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = Read("out.txt");
+    result.err = Read("err.txt");
+    return result;
+  }
+
+ private:
+  std::string Read(const std::string& name) {
+    std::ifstream file(dir_.Path() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  testing::TTempDir dir_;
+};
+
+TEST_F(Process, VersionComesFromTheProject) {
+  const TProcessResult result = Run("--version");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string("riradevir-cli ") + RIRADEVIR_VERSION + "\n");
+}
+
+TEST_F(Process, BatchFromStandardInputOnTheVirtualBoard) {
+  const TProcessResult result =
+      Run("--virtual batch -", "write SEL_REG 0x1A2\nread SEL_REG\nfield get SEL_REG Pr_2\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "0x01A2\n0x01\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Process, ExitStatusTellsUsageFromBoardErrors) {
+  TProcessResult result = Run("--virtual write SEL_REG 0x10000");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, HasSubstr("at most 65535"));
+
+  result = Run("--virtual=noclock read SEL_REG");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Не удалось обнаружить источник тактового сигнала.\n");
+}
+
+}  // namespace
+}  // namespace riradevir
