@@ -1,4 +1,6 @@
 // Typed quantities in the display units of the value rows, without a grid.
+#include "units/value_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "common/error_of.h"
 #include "units/dimension_errors.h"
-#include "units/value_entry.h"
 
 namespace dim_parsing {
 namespace {
@@ -41,14 +42,16 @@ TEST(ValueEntry, FrequencyInMegahertz) {
          {"2.5", 2.5},
          {"1500 kHz", NAN},
          {"7 deg", NAN},
+         {"2 Hzx", NAN},  // a typo, not 2·10^18 Hz
          {"MHz", NAN},
          {"", NAN}});
 }
 
 TEST(ValueEntry, PhaseTimeAndAmplitude) {
-  Check("phase", ParsePhaseDegrees, {{"90", 90}, {"90deg", 90}, {"-45 deg", -45}, {"1.57 rad", NAN}});
+  Check("phase", ParsePhaseDegrees,
+        {{"90", 90}, {"90deg", 90}, {"-45 deg", -45}, {"1.57 rad", NAN}});
   Check("time us", [](const std::string& t) { return ParseTimeInterval(t, -6); },
-        {{"250", 250}, {"1 ms", 1000}, {"5us", 5}, {"300 ns", 0.3}, {"5 ks", NAN}});
+        {{"250", 250}, {"1 ms", 1000}, {"5us", 5}, {"300 ns", 0.3}, {"5 ks", NAN}, {"5 msx", NAN}});
   Check("amplitude", ParseAmplitudePercent,
         {{"50 %", 50},
          {"150 %", 150},
