@@ -9,18 +9,21 @@
 // 20 ms, which brackets an erase of ~20 ms and a half-page write of ~10 ms.
 //
 // Reported: real_ms (the update as the program runs it), modelled_ms (the sum of the
-// board's delays for the packets it received) and overhead = real / modelled - 1.
+// board's delays for the packets it received), overhead = real / modelled - 1, and cpu_pct,
+// the process's CPU time over the update's wall time: waiting for the board must not keep
+// a core busy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 
 #include "logic/FirmwareInterface.h"
 #include "logic/FirmwareReader.h"
 #include "logic/io_layer.h"
-#include "testing/usb_fake.h"
 #include "sim/virtual_backend.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {
@@ -66,6 +69,7 @@ void BM_FullUpdate(benchmark::State& state) {
   const TFirmwareImage image = FullImage();
 
   std::chrono::duration<double, std::milli> real{0}, modelled{0};
+  double cpuSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     ResetLayerIOForTests();
@@ -75,7 +79,9 @@ void BM_FullUpdate(benchmark::State& state) {
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     ProgramFirmware(image);
+    cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     real += std::chrono::steady_clock::now() - start;
 
     state.PauseTiming();
@@ -88,6 +94,7 @@ void BM_FullUpdate(benchmark::State& state) {
   state.counters["real_ms"] = real.count() / runs;
   state.counters["modelled_ms"] = modelled.count() / runs;
   state.counters["overhead_pct"] = (real / modelled - 1.0) * 100.0;
+  state.counters["cpu_pct"] = cpuSeconds * 1000.0 / real.count() * 100.0;
 }
 
 BENCHMARK(BM_FullUpdate)

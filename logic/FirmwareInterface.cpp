@@ -1,5 +1,6 @@
 #include "logic/FirmwareInterface.h"
 
+#include <algorithm>
 #include <boost/crc.hpp>
 #include <optional>
 #include <stdexcept>
@@ -73,18 +74,25 @@ const std::uint8_t* PageBytes(const std::vector<std::uint8_t>& data, std::uint32
 }  // namespace
 
 bool WaitForReply(UsbHandle handle, std::uint32_t count, bool& failed) {
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + kBootloaderReplyWait;
   std::uint32_t waiting = 0;
   while (waiting < count) {
-    if (std::chrono::steady_clock::now() - start >= kBootloaderReplyWait) break;
+    const auto polled = Clock::now();
+    if (polled >= deadline) break;
     std::uint8_t queueStatus = 0;
+    // The queue call itself waits for the reply, up to one poll interval.
     if (UsbQueueStatus(handle, &waiting, &queueStatus) != kUsbSuccess) {
       // Logged once per wait: a dead queue would otherwise flood the log while we poll.
       if (!failed) LOG_ERROR("Error Checking Queue");
       failed = true;
       waiting = 0;
     }
-    if (waiting < count) std::this_thread::yield();
+    // A queue that answers at once (a failing one, a silent board) must not make this loop
+    // spin a core for the whole wait: the rest of the poll interval is slept here.
+    if (waiting < count) {
+      std::this_thread::sleep_until(std::min(polled + kUsbQueuePollInterval, deadline));
+    }
   }
   return waiting >= count;
 }

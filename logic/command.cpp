@@ -18,14 +18,14 @@ std::uint8_t LowByte(int v) {
   return static_cast<std::uint8_t>(v & 0xFF);
 }
 
-TCommand Make(TBytes bytes) {
-  return std::make_shared<TCommandImpl>(std::move(bytes));
+TCommand Make(TBytes bytes, std::size_t replyLength = 0) {
+  return std::make_shared<TCommandImpl>(std::move(bytes), replyLength);
 }
 
 }  // namespace
 
 TCommand MakeReadRegisterCommand(std::uint16_t address) {
-  return Make({0x10, High(address), Low(address)});
+  return Make({0x10, High(address), Low(address)}, 2);
 }
 
 TCommand MakeWriteRegisterCommand(std::uint16_t address, std::uint16_t value) {
@@ -45,31 +45,31 @@ TCommand MakeRunCommand(int channel, bool start) {
 
 TCommand MakeSetDdsControlCommand(int value) {
   const auto checked = boost::numeric_cast<std::int16_t>(value);
-  return Make({0x50, LowByte(checked)});
+  return Make({0x50, LowByte(checked)}, 1);  // answered with the switch status
 }
 TCommand MakeGetDdsControlCommand() {
-  return Make({0x51});
+  return Make({0x51}, 1);
 }
 
 TCommand MakeSetModulationControlCommand(int value) {
-  return Make({0x60, LowByte(value)});
+  return Make({0x60, LowByte(value)}, 1);
 }
 TCommand MakeGetModulationControlCommand() {
-  return Make({0x61});
+  return Make({0x61}, 1);
 }
 
 TCommand MakeSetTransferMethodCommand(int value) {
   return Make({0x70, LowByte(value)});
 }
 TCommand MakeGetTransferMethodCommand() {
-  return Make({0x71});
+  return Make({0x71}, 1);
 }
 
 TCommand MakeSetControlSignalsCommand(int value) {
-  return Make({0x80, LowByte(value)});
+  return Make({0x80, LowByte(value)}, 1);
 }
 TCommand MakeGetControlSignalsCommand() {
-  return Make({0x81});
+  return Make({0x81}, 1);
 }
 
 std::uint8_t ReplyToByte(const TBytes& reply) {

@@ -12,11 +12,15 @@ using TBytes = std::vector<std::uint8_t>;
 
 class TCommandImpl {
  public:
-  explicit TCommandImpl(TBytes bytes) : bytes_(std::move(bytes)) {}
+  explicit TCommandImpl(TBytes bytes, std::size_t replyLength = 0)
+      : bytes_(std::move(bytes)), replyLength_(replyLength) {}
   TBytes GetBytes() const { return bytes_; }
+  // How many bytes the board answers; 0 for a command it does not answer.
+  std::size_t ReplyLength() const { return replyLength_; }
 
  private:
   TBytes bytes_;
+  std::size_t replyLength_;
 };
 
 using TCommand = std::shared_ptr<TCommandImpl>;

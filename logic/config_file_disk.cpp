@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
                          std::generic_category().message(error));
 }
 
-// Closes the descriptor and removes the unfinished file unless the save got through.
+// Closes the descriptor and removes the unfinished file unless the save got through. Errors
+// name `shown`, the path the user chose, which may be a link to `target`.
 class TTempFile {
  public:
-  explicit TTempFile(const fs::path& target) {
+  TTempFile(const fs::path& target, const fs::path& shown) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       path_ = target;
@@ -33,7 +34,7 @@ class TTempFile {
       fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ < 0) Fail(kConfigSaveMessage, target, errno);
+    if (fd_ < 0) Fail(kConfigSaveMessage, shown, errno);
   }
   ~TTempFile() {
     if (fd_ >= 0) close(fd_);
@@ -71,6 +72,24 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+// The file a chain of links finally names, whether or not it exists yet: a save through a
+// link writes there, as for a link whose file exists, and the links stay as they are. Each
+// relative link is read against the folder holding it, without folding "..", as the system
+// resolves it.
+fs::path FollowLinks(const fs::path& path) {
+  constexpr int kMaxLinks = 40;  // the system's own limit before ELOOP
+  fs::path target = path;
+  for (int links = 0;; ++links) {
+    std::error_code ec;
+    // An unreadable folder on the way is reported by the save itself.
+    if (!fs::is_symlink(target, ec)) return target;
+    if (links == kMaxLinks) Fail(kConfigSaveMessage, path, ELOOP);
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) Fail(kConfigSaveMessage, path, ec.value());
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+}
+
 // The rename itself must reach the disk before the save counts as done.
 void SyncDirectory(const fs::path& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -83,16 +102,11 @@ void SyncDirectory(const fs::path& dir) {
 
 void SaveConfigurationFile(const fs::path& path, const TConfiguration& config) {
   const std::vector<std::uint8_t> bytes = WriteConfiguration(config);
-  // A link stays a link: the file it points to is the one replaced.
-  fs::path target = path;
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    target = fs::weakly_canonical(path, ec);
-    if (ec) Fail(kConfigSaveMessage, path, ec.value());
-  }
+  // A link stays a link: the file it points to is the one replaced (or created).
+  const fs::path target = FollowLinks(path);
   if (target.filename().empty()) Fail(kConfigSaveMessage, path, EISDIR);
 
-  TTempFile temp(target);
+  TTempFile temp(target, path);
   struct stat old {};
   if (stat(target.c_str(), &old) == 0) fchmod(temp.Fd(), old.st_mode & 07777);
   if (!WriteAll(temp.Fd(), bytes) || fsync(temp.Fd()) != 0 || temp.Close() != 0 ||

@@ -1,6 +1,7 @@
 #include "logic/io_layer.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "eventlog/event_log.h"
 #include "logic/emulation_mode.h"
@@ -95,6 +96,28 @@ void TLayerIO::Open(std::uint32_t deviceNumber, int mode) {
   mode_ = mode;
 }
 
+void TLayerIO::DiscardStaleReply() {
+  std::uint32_t waiting = 0;
+  std::uint8_t queue = kUsbRxEmpty;
+  CheckUsbStatus(UsbQueueStatus(handle_, &waiting, &queue));
+  if (waiting == 0) return;
+  CheckUsbStatus(UsbFlush(handle_, false, true));
+  if (!faultReported_) LOG_WARN("Сбрасываем приём: ", waiting, " байт от прежнего ответа");
+  faultReported_ = false;
+}
+
+void TLayerIO::FlushAfterFault(const char* what, std::size_t got, std::size_t expected) {
+  // The read's own error is what the caller reports; a failing flush must not replace it.
+  UsbFlush(handle_, false, true);
+  if (faultReported_) return;
+  if (expected == 0) {
+    LOG_WARN("Сбрасываем приём: ", what);
+  } else {
+    LOG_WARN("Сбрасываем приём: ", what, " (", got, " байт вместо ", expected, ")");
+  }
+  faultReported_ = true;
+}
+
 void TLayerIO::Close() {
   if (handle_ != kInvalidUsbHandle) {
     LOG_INFO("Закрываем девайс");
@@ -103,16 +126,22 @@ void TLayerIO::Close() {
   }
   open_ = false;
   mode_ = 0;
+  expectedReply_ = 0;
+  faultReported_ = false;
 }
 
 void TLayerIO::Write(const TCommand& command) {
   if (!open_) throw TUsbError(kUsbInvalidHandle);
   const TBytes bytes = command->GetBytes();
+  expectedReply_ = 0;
   if (!EmulationMode()) {
     if (mode_ != kNormalMode) throw std::logic_error("Write error");
+    // One queue-status call; nothing more unless something is left over.
+    if (command->ReplyLength() > 0) DiscardStaleReply();
     std::uint32_t sent = 0;
     CheckUsbStatus(
         UsbWrite(handle_, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &sent));
+    expectedReply_ = command->ReplyLength();
   }
   LOG_DEBUG("W ", HexDump(bytes));
 }
@@ -120,11 +149,22 @@ void TLayerIO::Write(const TCommand& command) {
 TBytes TLayerIO::Read() {
   if (!open_) throw TUsbError(kUsbInvalidHandle);
   TBytes reply(2, 0);
+  const std::size_t expected = std::exchange(expectedReply_, 0);
   if (!EmulationMode()) {
     if (mode_ != kNormalMode) throw std::logic_error("Write error");
     std::uint32_t got = 0;
-    CheckUsbStatus(UsbRead(handle_, reply.data(), static_cast<std::uint32_t>(reply.size()), &got));
+    const UsbStatus status =
+        UsbRead(handle_, reply.data(), static_cast<std::uint32_t>(reply.size()), &got);
+    // A reply still on its way, or the rest of a reply cut short, would otherwise answer the
+    // next command.
+    if (status == kUsbReadTimeout) FlushAfterFault("ответ не пришёл вовремя", 0, 0);
+    CheckUsbStatus(status);
     reply.resize(std::min<std::size_t>(got, reply.size()));
+    if (expected != 0 && reply.size() != expected) {
+      FlushAfterFault("ответ не той длины", reply.size(), expected);
+    } else if (expected != 0) {
+      faultReported_ = false;
+    }
   }
   LOG_DEBUG("R ", HexDump(reply));
   return reply;

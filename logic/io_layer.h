@@ -33,7 +33,11 @@ class TLayerIO {
   void SetTimeouts(std::uint32_t milliseconds);
   void Open(std::uint32_t deviceNumber, int mode);
   void Close();
+  // A command that the board answers first discards whatever is still waiting from an
+  // earlier exchange, so that a late or oversized reply never answers it.
   void Write(const TCommand& command);
+  // The reply to the last command written; after a time-out or a reply of the wrong length
+  // the receive side is flushed before the error or the reply is passed on.
   TBytes Read();
 
   bool IsOpen() const { return open_; }
@@ -45,10 +49,18 @@ class TLayerIO {
   void GetBootloaderInfo(TBootloaderInfo& info);
 
  private:
+  void DiscardStaleReply();
+  void FlushAfterFault(const char* what, std::size_t got, std::size_t expected);
+
   bool open_ = false;
   UsbHandle handle_ = kInvalidUsbHandle;
   TBootloaderInfo deviceInfo_;
   int mode_ = 0;
+  // Reply length of the command last written; 0 when no reply is due.
+  std::size_t expectedReply_ = 0;
+  // A faulty reply has been reported and flushed; what of it arrives later is discarded
+  // without another log line.
+  bool faultReported_ = false;
 };
 
 std::shared_ptr<TLayerIO> GetLayerIO();

@@ -3,6 +3,7 @@
 // serves the process; it is chosen once at start-up (real boards through libusb, the
 // virtual board, or the recording fake in tests).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ constexpr UsbHandle kInvalidUsbHandle = -1;
 constexpr std::uint8_t kUsbRxEmpty = 0x00;
 constexpr std::uint8_t kUsbRxReady = 0x02;
 
+// The longest QueueStatus waits for bytes to arrive: one poll of the real link.
+constexpr std::chrono::milliseconds kUsbQueuePollInterval{1};
+
 // Option values of ProductString.
 constexpr std::uint32_t kUsbSerialNumberOption = 0;  // ends in '~' while the bootloader runs
 constexpr std::uint32_t kUsbDescriptionOption = 1;   // the text shown to the user
@@ -56,7 +60,9 @@ class TUsbBackend {
                           std::uint32_t& sent) = 0;
   virtual UsbStatus Flush(UsbHandle handle, bool transmit, bool receive) = 0;
   virtual UsbStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) = 0;
-  // Bytes received and ready to be read without waiting.
+  // Bytes received and ready to be read without waiting. With none there yet it may wait up
+  // to kUsbQueuePollInterval for some, as the real link does, so that a caller polling for a
+  // reply sleeps instead of spinning; it returns as soon as bytes are there.
   virtual UsbStatus QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
                                 std::uint8_t& queueStatus) = 0;
 };

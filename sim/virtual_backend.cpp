@@ -162,10 +162,24 @@ UsbStatus TVirtualUsbBackend::QueueStatus(UsbHandle handle, std::uint32_t& bytes
                                           std::uint8_t& queueStatus) {
   bytesWaiting = 0;
   queueStatus = kUsbRxEmpty;
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   TVirtualBoard* board = nullptr;
   if (const UsbStatus status = Find(handle, board); status != kUsbSuccess) {
     return status;
+  }
+  // Like one poll of the real link: a reply on its way is waited for until it arrives or the
+  // poll ends, so that a caller polling for it sleeps. With nothing on its way the board
+  // knows no poll would see anything, and answers at once.
+  if (board->BytesWaiting() == 0) {
+    if (const auto next = board->NextReplyAt()) {
+      lock.unlock();
+      std::this_thread::sleep_until(
+          std::min(*next, std::chrono::steady_clock::now() + kUsbQueuePollInterval));
+      lock.lock();
+      if (const UsbStatus status = Find(handle, board); status != kUsbSuccess) {
+        return status;
+      }
+    }
   }
   bytesWaiting = board->BytesWaiting();
   queueStatus = bytesWaiting > 0 ? kUsbRxReady : kUsbRxEmpty;

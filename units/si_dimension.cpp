@@ -38,10 +38,12 @@ TSiDimension::TSiDimension(std::string name, bool exactPrefixes, int language, u
 }
 
 std::optional<double> TSiDimension::Lookup(const std::string& text) const {
-  if (text.find(name_) == std::string::npos) return std::nullopt;
+  // The word ends with the name and the prefix is what stands before it: a name found
+  // elsewhere in the word ("Hzx") would make a prefix of its first characters instead.
+  if (!text.ends_with(name_)) return std::nullopt;
   auto prefix = DecodeUtf8(text);
-  // A byte match of valid UTF-8 in valid UTF-8 starts on a character, so the decoded text
-  // holds at least as many characters as the name.
+  // A byte match of valid UTF-8 at the end of valid UTF-8 starts on a character, so the
+  // decoded text holds at least as many characters as the name.
   if (!prefix || prefix->size() < nameLength_) return std::nullopt;
   prefix->resize(prefix->size() - nameLength_);
   if (!exactPrefixes_) {

@@ -26,8 +26,7 @@ class TSiDimension : public TDimension {
   // throws "proper dimension not found"). flags: kSmallPrefixes | kLargePrefixes.
   TSiDimension(std::string name, bool exactPrefixes, int language, unsigned flags);
 
-  // The text must contain the name somewhere; its prefix is the text without as many
-  // trailing characters as the name has.
+  // The text must end with the name; its prefix is what stands before the name.
   bool Accepts(const std::string& text) const override;
   double Factor(const std::string& text) const override;
   std::string BaseName() const override;

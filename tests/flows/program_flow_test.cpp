@@ -4,13 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/error_of.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 
+#include "common/error_of.h"
 #include "eventlog/event_log.h"
 #include "logic/FirmwareReader.h"
 #include "logic/codes.h"
@@ -93,6 +94,73 @@ TEST_F(ProgramFlow, LayerListsAndOpensBoardsOfBothKinds) {
   layer->Write(MakeReadRegisterCommand(0x0002));
   EXPECT_EQ(ReplyToWord(layer->Read()), 0x0105);
   layer->Close();
+}
+
+// A board that answers late or with a stray byte: the read that failed reports its error, and
+// the next read returns its own register instead of the earlier reply; one log line per fault.
+TEST_F(ProgramFlow, LateOrOversizedReplyNeverAnswersTheNextRead) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    sim::TTiming timing;
+    sim::TFaults faults;
+    TCommand (*command)();
+    const char* error;  // of the first exchange; empty when it succeeds
+  };
+  const auto readChipId = [] { return MakeReadRegisterCommand(0x0001); };
+  const auto wordOf = [](const TBytes& reply) { return ReplyToWord(reply); };
+  const auto byteOf = [](const TBytes& reply) { return std::uint16_t{ReplyToByte(reply)}; };
+  const Case cases[] = {
+      {"late reply", {.transferDelay = 200ms}, {}, readChipId, "Read timeout"},
+      {"stray byte after a register", {}, {.replyLengthChange = 1}, readChipId, ""},
+      {"stray byte after a setting",
+       {},
+       {.replyLengthChange = 1},
+       MakeGetDdsControlCommand,
+       "incoming data is not one byte"},
+      {"register cut short",
+       {},
+       {.replyLengthChange = -1},
+       readChipId,
+       "register value is not 2 bytes length"},
+  };
+  InitEventLog("RiraDevir", "dest=file://Events.log");
+  auto board = backend->AddBoard();
+  auto layer = GetLayerIO();
+  layer->SetTimeouts(20);
+  layer->Open(0, kNormalMode);
+  layer->Write(MakeWriteRegisterCommand(0x0002, 0x0105));
+  const auto resyncLines = [] {
+    std::ifstream log("Events.log", std::ios::binary);
+    std::size_t count = 0;
+    for (std::string line; std::getline(log, line);) {
+      count += line.find("..\\logic\\io_layer.cp [WARN] ") != std::string::npos;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t linesBefore = resyncLines();
+    board->SetTiming(c.timing);
+    board->SetFaults(c.faults);
+    const TCommand command = c.command();
+    const std::string error = ErrorOf([&] {
+      layer->Write(command);
+      const TBytes reply = layer->Read();
+      command->ReplyLength() == 2 ? wordOf(reply) : byteOf(reply);
+    });
+    EXPECT_EQ(error, c.error);
+    // Whatever the board still sends has reached the host before the user's next command.
+    std::this_thread::sleep_for(c.timing.transferDelay);
+    board->SetTiming({});
+    board->SetFaults({});
+
+    layer->Write(MakeReadRegisterCommand(0x0002));
+    EXPECT_EQ(ReplyToWord(layer->Read()), 0x0105);
+    layer->Write(MakeReadRegisterCommand(0x0001));
+    EXPECT_EQ(ReplyToWord(layer->Read()), 0x0A51);
+    EXPECT_EQ(resyncLines() - linesBefore, 1u);
+  }
 }
 
 TEST_F(ProgramFlow, ConnectNeedsTheClockAndLeavesTheLinkOpenWithoutIt) {

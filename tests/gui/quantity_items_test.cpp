@@ -72,6 +72,8 @@ TEST_F(QuantityItemsTest, FrequencyRowsTakeHertzWithPrefixesAndShowMegahertz) {
                    {"7 deg", 10, "10 MHz"},
                    {"2.5 kHz", 10, "10 MHz"},
                    {"1.5 МГц", 10, "10 MHz"},
+                   {"2 Hzx", 10, "10 MHz"},
+                   {"2 MHzx", 10, "10 MHz"},
                    {"MHz", 10, "10 MHz"},
                    {"abc", 10, "10 MHz"},
                    {"", 10, "10 MHz"},
@@ -103,6 +105,7 @@ TEST_F(QuantityItemsTest, TimeRowsShowTheirDisplayPrefix) {
           {"2 s", 2e6, "2e+06 us"},
           {"5 ks", 100, "100 us"},
           {"5 Ms", 100, "100 us"},
+          {"5 msx", 100, "100 us"},
       });
 }
 

@@ -237,6 +237,17 @@ TEST_F(BootloaderPackets, MissingRepliesPass) {
   }
 }
 
+// A queue that answers at once must not make the wait spin a core: it is polled once per
+// poll interval at most.
+TEST_F(BootloaderPackets, WaitForASilentBoardSleepsBetweenPolls) {
+  usb_->SetSilent(true);
+  bool failed = false;
+  EXPECT_FALSE(WaitForReply(handle_, 1, failed));
+  EXPECT_FALSE(failed);
+  EXPECT_LE(usb_->Calls(UsbOp::QueueStatus).size(),
+            static_cast<std::size_t>(kBootloaderReplyWait / kUsbQueuePollInterval) + 1);
+}
+
 TEST_F(BootloaderPackets, TransportFaults) {
   struct Case {
     const char* name;

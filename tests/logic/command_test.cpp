@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/error_of.h"
-
 #include <boost/numeric/conversion/cast.hpp>
 #include <functional>
 #include <stdexcept>
 
+#include "common/error_of.h"
 #include "logic/emulation_mode.h"
 
 namespace riradevir {
@@ -17,12 +16,16 @@ struct BuilderCase {
   const char* name;
   std::function<TCommand()> build;
   TBytes bytes;
+  std::size_t replyLength = 0;  // what the board answers
 };
 
 TEST(CommandBuilders, ProduceTheBoardsPackets) {
   const BuilderCase cases[] = {
-      {"read register", [] { return MakeReadRegisterCommand(0x1234); }, {0x10, 0x12, 0x34}},
-      {"read register 0x1001", [] { return MakeReadRegisterCommand(0x1001); }, {0x10, 0x10, 0x01}},
+      {"read register", [] { return MakeReadRegisterCommand(0x1234); }, {0x10, 0x12, 0x34}, 2},
+      {"read register 0x1001",
+       [] { return MakeReadRegisterCommand(0x1001); },
+       {0x10, 0x10, 0x01},
+       2},
       {"write register",
        [] { return MakeWriteRegisterCommand(0x1234, 0xABCD); },
        {0x20, 0x12, 0x34, 0xAB, 0xCD}},
@@ -39,20 +42,22 @@ TEST(CommandBuilders, ProduceTheBoardsPackets) {
       {"stop channel 0", [] { return MakeRunCommand(0, false); }, {0x41}},
       {"start channel 1", [] { return MakeRunCommand(1, true); }, {0x48}},
       {"stop channel 1", [] { return MakeRunCommand(1, false); }, {0x49}},
-      {"set DDS control", [] { return MakeSetDdsControlCommand(0x0105); }, {0x50, 0x05}},
-      {"set DDS control, negative", [] { return MakeSetDdsControlCommand(-1); }, {0x50, 0xFF}},
-      {"get DDS control", [] { return MakeGetDdsControlCommand(); }, {0x51}},
+      {"set DDS control", [] { return MakeSetDdsControlCommand(0x0105); }, {0x50, 0x05}, 1},
+      {"set DDS control, negative", [] { return MakeSetDdsControlCommand(-1); }, {0x50, 0xFF}, 1},
+      {"get DDS control", [] { return MakeGetDdsControlCommand(); }, {0x51}, 1},
       {"set modulation control",
        [] { return MakeSetModulationControlCommand(0x1FF); },
-       {0x60, 0xFF}},
-      {"get modulation control", [] { return MakeGetModulationControlCommand(); }, {0x61}},
+       {0x60, 0xFF},
+       1},
+      {"get modulation control", [] { return MakeGetModulationControlCommand(); }, {0x61}, 1},
       {"set transfer method", [] { return MakeSetTransferMethodCommand(2); }, {0x70, 0x02}},
-      {"get transfer method", [] { return MakeGetTransferMethodCommand(); }, {0x71}},
-      {"set control signals", [] { return MakeSetControlSignalsCommand(0x0F); }, {0x80, 0x0F}},
-      {"get control signals", [] { return MakeGetControlSignalsCommand(); }, {0x81}},
+      {"get transfer method", [] { return MakeGetTransferMethodCommand(); }, {0x71}, 1},
+      {"set control signals", [] { return MakeSetControlSignalsCommand(0x0F); }, {0x80, 0x0F}, 1},
+      {"get control signals", [] { return MakeGetControlSignalsCommand(); }, {0x81}, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.build()->GetBytes(), c.bytes) << c.name;
+    EXPECT_EQ(c.build()->ReplyLength(), c.replyLength) << c.name;
   }
 }
 

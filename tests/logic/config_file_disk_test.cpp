@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "logic/config_file.h"
@@ -123,8 +124,8 @@ TEST(ConfigFileDisk, FailedWriteKeepsThePreviousFile) {
 TEST(ConfigFileDisk, SaveIntoAMissingFolderFailsCleanly) {
   testing::TTempDir dir;
   const fs::path path = dir.Path() / "missing" / "board.ebs";
-  EXPECT_TRUE(
-      StartsWith(ErrorOf([&] { SaveConfigurationFile(path, Sample("")); }), kConfigSaveMessage));
+  EXPECT_TRUE(StartsWith(ErrorOf([&] { SaveConfigurationFile(path, Sample("")); }),
+                         std::string(kConfigSaveMessage) + "\n" + path.string() + ": "));
   EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
@@ -142,6 +143,66 @@ TEST(ConfigFileDisk, SaveKeepsTheOldFilesPermissionsAndLinks) {
   struct stat st {};
   ASSERT_EQ(stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A save through a link writes the file the link names, wherever the chain ends, and never
+// replaces a link by a file; when that file cannot be made the links stay as they were and the
+// error names the path the user chose.
+TEST(ConfigFileDisk, SaveFollowsLinksWhoseFileIsMissing) {
+  struct Link {
+    const char* name;
+    const char* pointsTo;  // relative to the folder of the link unless absolute
+  };
+  struct Case {
+    const char* what;
+    std::vector<Link> links;  // the first is the one saved through
+    const char* written;      // the file that must hold the configuration; empty: the save fails
+  };
+  const Case cases[] = {
+      {"a link to a new file", {{"link.ebs", "new.ebs"}}, "new.ebs"},
+      {"a link into a sub-folder", {{"link.ebs", "sub/new.ebs"}}, "sub/new.ebs"},
+      {"a chain of links",
+       {{"link.ebs", "second.ebs"}, {"second.ebs", "sub/../end.ebs"}},
+       "end.ebs"},
+      {"a link into a missing folder", {{"link.ebs", "missing/new.ebs"}}, ""},
+      {"a chain into a missing folder",
+       {{"link.ebs", "second.ebs"}, {"second.ebs", "missing/new.ebs"}},
+       ""},
+      {"a loop", {{"link.ebs", "second.ebs"}, {"second.ebs", "link.ebs"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TTempDir dir;
+    fs::create_directory(dir.Path() / "sub");
+    for (const Link& link : c.links) fs::create_symlink(link.pointsTo, dir.Path() / link.name);
+    const fs::path chosen = dir.Path() / c.links.front().name;
+
+    const std::string error = ErrorOf([&] { SaveConfigurationFile(chosen, Sample("ссылка")); });
+    if (*c.written != 0) {
+      EXPECT_EQ(error, "no error");
+      const fs::path written = dir.Path() / c.written;
+      EXPECT_TRUE(fs::is_regular_file(written));
+      if (fs::is_regular_file(written)) {
+        EXPECT_EQ(Load(written).comment, "ссылка");
+      }
+    } else {
+      EXPECT_TRUE(
+          StartsWith(error, std::string(kConfigSaveMessage) + "\n" + chosen.string() + ": "))
+          << error;
+      EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
+    }
+    for (const Link& link : c.links) {
+      std::error_code ec;
+      EXPECT_EQ(fs::read_symlink(dir.Path() / link.name, ec), link.pointsTo)
+          << link.name << " is no longer the link it was";
+    }
+    // Nothing is left beside the links but the written file.
+    std::vector<std::string> expected = {"sub"};
+    for (const Link& link : c.links) expected.push_back(link.name);
+    if (*c.written != 0 && !fs::path(c.written).has_parent_path()) expected.push_back(c.written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.Path()), expected);
+  }
 }
 
 TEST(ConfigFileDisk, LoadRefusesWhatCannotBeOpenedAndAppliesWhatPrecedesACut) {

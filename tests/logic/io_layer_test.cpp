@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/error_of.h"
-
 #include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "common/error_of.h"
 #include "logic/emulation_mode.h"
 #include "logic/support/temp_log.h"
 #include "testing/usb_fake.h"
@@ -174,8 +176,8 @@ TEST_F(LayerIOTest, ExchangesPacketsOnlyWhileOpenInNormalMode) {
 
   layer->Open(0, kNormalMode);
   usb->ClearCalls();
-  usb->QueueReply({0xAB, 0xCD});
   layer->Write(MakeReadRegisterCommand(0x1001));
+  usb->QueueReply({0xAB, 0xCD});
   EXPECT_THAT(layer->Read(), ElementsAre(0xAB, 0xCD));
   EXPECT_THAT(usb->Writes(), ElementsAre(TUsbPacket{0x10, 0x10, 0x01}));
   EXPECT_EQ(usb->Calls(UsbOp::Read).at(0).wanted, 2u);
@@ -188,6 +190,131 @@ TEST_F(LayerIOTest, ExchangesPacketsOnlyWhileOpenInNormalMode) {
   EXPECT_TRUE(log.Contains("W 10 10 01 \n"));
   EXPECT_TRUE(log.Contains("R AB CD \n"));
   EXPECT_TRUE(log.Contains("R 01 \n"));
+}
+
+std::vector<UsbOp> Ops(const std::vector<TUsbCall>& calls) {
+  std::vector<UsbOp> ops;
+  for (const auto& call : calls) ops.push_back(call.op);
+  return ops;
+}
+
+std::size_t ResyncLines(const testing::TTempLog& log) {
+  std::size_t count = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.find("Сбрасываем приём") == std::string::npos) continue;
+    EXPECT_THAT(line, HasSubstr("..\\logic\\io_layer.cp [WARN] "));
+    ++count;
+  }
+  return count;
+}
+
+TUsbPacket AnswerRegisterReads(const TUsbPacket& packet) {
+  if (packet == TUsbPacket{0x00}) return kInfoReply;
+  return packet.at(0) == 0x10 ? TUsbPacket{0x01, 0x05} : TUsbPacket{};
+}
+
+// In step, a command the board answers costs one queue-status call and nothing else; one it
+// does not answer costs nothing extra.
+TEST_F(LayerIOTest, GoodPathAddsOneQueueStatusPerAnsweredCommand) {
+  usb->SetResponder(AnswerRegisterReads);
+  layer->Open(0, kNormalMode);
+  usb->ClearCalls();
+  layer->Write(MakeWriteRegisterCommand(2, 5));
+  EXPECT_THAT(Ops(usb->Calls()), ElementsAre(UsbOp::Write));
+  usb->ClearCalls();
+  layer->Write(MakeReadRegisterCommand(2));
+  EXPECT_THAT(layer->Read(), ElementsAre(0x01, 0x05));
+  EXPECT_THAT(Ops(usb->Calls()), ElementsAre(UsbOp::QueueStatus, UsbOp::Write, UsbOp::Read));
+  EXPECT_EQ(ResyncLines(log), 0u);
+}
+
+// A late, short or oversized reply belongs to the read that asked for it: the receive side is
+// flushed after a read that timed out or got the wrong length, and before the next answered
+// command whatever is still left over is discarded, so the next read gets its own reply. Each
+// fault is logged once.
+TEST_F(LayerIOTest, FaultyRepliesNeverAnswerALaterCommand) {
+  using Setup = std::function<void(TRecordingUsbDevice&)>;
+  struct Case {
+    const char* name;
+    TCommand (*command)();  // the first command
+    Setup fault;            // for the first exchange
+    Setup meanwhile;        // what reaches the host before the next command
+    TUsbPacket first;       // what the first read returns
+    const char* firstError;
+    std::vector<UsbOp> firstRead;  // the calls of the first read
+    std::vector<UsbOp> nextWrite;  // the calls of the next command
+  };
+  const Setup nothing = [](TRecordingUsbDevice&) {};
+  const auto readRegister = [] { return MakeReadRegisterCommand(2); };
+  const Case cases[] = {
+      {"late reply",
+       readRegister,
+       [](TRecordingUsbDevice& u) { u.SetSilent(true); },
+       [](TRecordingUsbDevice& u) {
+         u.QueueReply({0xDE, 0xAD});
+       },
+       {},
+       "Read timeout",
+       {UsbOp::Read, UsbOp::Flush},
+       {UsbOp::QueueStatus, UsbOp::Flush, UsbOp::Write}},
+      {"short reply whose rest comes later",
+       readRegister,
+       [](TRecordingUsbDevice& u) { u.SetReplyLimit(1); },
+       [](TRecordingUsbDevice& u) { u.QueueReply({0x05}); },
+       {0x01},
+       "",
+       {UsbOp::Read, UsbOp::Flush},
+       {UsbOp::QueueStatus, UsbOp::Flush, UsbOp::Write}},
+      {"stray byte after the reply",
+       readRegister,
+       [](TRecordingUsbDevice& u) {
+         u.SetResponder([](const TUsbPacket&) { return TUsbPacket{0x01, 0x05, 0xEE}; });
+       },
+       nothing,
+       {0x01, 0x05},
+       "",
+       {UsbOp::Read},
+       {UsbOp::QueueStatus, UsbOp::Flush, UsbOp::Write}},
+      {"stray byte after a one-byte reply",
+       MakeGetDdsControlCommand,
+       [](TRecordingUsbDevice& u) {
+         u.SetResponder([](const TUsbPacket&) { return TUsbPacket{0x01, 0xEE}; });
+       },
+       nothing,
+       {0x01, 0xEE},
+       "",
+       {UsbOp::Read, UsbOp::Flush},
+       {UsbOp::QueueStatus, UsbOp::Write}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLayerIOForTests();
+    layer = GetLayerIO();
+    usb->ClearFaults();
+    usb->SetResponder(AnswerRegisterReads);
+    layer->Open(0, kNormalMode);
+    const std::size_t linesBefore = ResyncLines(log);
+
+    c.fault(*usb);
+    layer->Write(c.command());
+    usb->ClearCalls();
+    TBytes first;
+    EXPECT_EQ(ErrorOf([&] { first = layer->Read(); }), c.firstError);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(Ops(usb->Calls()), c.firstRead);
+
+    usb->ClearFaults();
+    usb->SetResponder(AnswerRegisterReads);
+    c.meanwhile(*usb);
+    usb->ClearCalls();
+    layer->Write(MakeReadRegisterCommand(2));
+    EXPECT_EQ(Ops(usb->Calls()), c.nextWrite);
+    for (const auto& flush : usb->Calls(UsbOp::Flush)) {
+      EXPECT_TRUE(flush.receive && !flush.transmit);
+    }
+    EXPECT_THAT(layer->Read(), ElementsAre(0x01, 0x05));
+    EXPECT_EQ(ResyncLines(log) - linesBefore, 1u);
+  }
 }
 
 TEST_F(LayerIOTest, CloseReleasesOnceAndKeepsTheLayerWhenReleaseFails) {

@@ -75,6 +75,25 @@ TEST(Faults, DelayedReplyIsInvisibleUntilItArrivesAndReadWaitsForIt) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
 }
 
+// As on the real link, asking for the queue waits up to one poll for a reply on its way, so
+// that polling for a late reply sleeps instead of spinning.
+TEST(Faults, QueueStatusWaitsOnePollForAReplyOnItsWay) {
+  TBoardLink link;
+  link.Board().SetTiming({.transferDelay = 5ms});
+  const auto start = std::chrono::steady_clock::now();
+  link.Send({0x10, 0x00, 0x01});
+  std::uint32_t waiting = 0;
+  std::uint8_t queueStatus = 0;
+  int polls = 0;
+  while (waiting < 2 && polls < 1000) {
+    ASSERT_EQ(link.Backend().QueueStatus(link.Handle(), waiting, queueStatus), kUsbSuccess);
+    ++polls;
+  }
+  EXPECT_EQ(waiting, 2u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 5ms);
+  EXPECT_LE(polls, 5ms / kUsbQueuePollInterval + 1);
+}
+
 TEST(Faults, ReplyLaterThanTheReadTimeoutIsATimeout) {
   TBoardLink link;
   link.Backend().SetTimeouts(10, 10);

@@ -54,6 +54,9 @@ TEST(DimensionSet, ParsesNumberAndUnitIntoBaseUnits) {
       {&Sets::frequency, "0.25 GHz", 2.5e8},
       {&Sets::frequency, "1 THz", 1e12},
       {&Sets::frequency, "2 HHz", 2e18},
+      {&Sets::frequency, "2 Hzx", {}},  // not 2·10^18 Hz from the "H" of "Hzx"
+      {&Sets::frequency, "2 MHzx", {}},
+      {&Sets::frequency, "2Hzx", {}},
       {&Sets::frequency, "10 MegHz", 1e7},
       {&Sets::frequency, ".5\tMegHz", 5e5},
       {&Sets::frequency, "  -3e2 Hz and the rest", -300},
@@ -71,6 +74,8 @@ TEST(DimensionSet, ParsesNumberAndUnitIntoBaseUnits) {
       {&Sets::time, "5ms", 5e-3},
       {&Sets::time, "5ks", {}},
       {&Sets::time, "250 s", 250},
+      {&Sets::time, "5 msec", {}},
+      {&Sets::time, "5 ss", {}},
       {&Sets::phase, "12 deg", 12},
       {&Sets::phase, "12deg", 12},
       {&Sets::phase, "-90 deg", -90},
@@ -83,6 +88,7 @@ TEST(DimensionSet, ParsesNumberAndUnitIntoBaseUnits) {
       {&Sets::russian, "250 мкс", 2.5e-4, 1},
       {&Sets::russian, "3с", 3, 1},
       {&Sets::russian, "1 кГц", {}},
+      {&Sets::russian, "1 Гцы", {}},
       {&Sets::russian, "1 \xD0Гц", {}},
   };
   const Sets sets;

@@ -70,7 +70,13 @@ TEST(SiDimension, AcceptsPrefixedTextsWithExactFactors) {
       {Hertz, "", {}},
       {Hertz, "xHz", {}},
       {Hertz, "M Hz", {}},
-      {Hertz, "HzM", 18},  // the name may stand anywhere; the tail as long as the name goes
+      // the word ends with the name; a name elsewhere does not make a prefix of the head
+      {Hertz, "HzM", {}},
+      {Hertz, "Hzx", {}},
+      {Hertz, "MHzx", {}},
+      {Hertz, "HzHz", {}},
+      {Hertz, "HHzHz", {}},
+      {Hertz, "MHz ", {}},
       {Seconds, "us", -6},
       {Seconds, "ms", -3},
       {Seconds, "cs", -2},
@@ -102,6 +108,9 @@ TEST(SiDimension, AcceptsPrefixedTextsWithExactFactors) {
       {CyrillicSeconds, "мс", -3},
       {CyrillicSeconds, "с", 0},
       {CyrillicSeconds, "кс", {}},
+      {CyrillicSeconds, "сс", -2},  // centi
+      {CyrillicSeconds, "мсx", {}},
+      {CyrillicHertz, "ГцГ", {}},
       {CyrillicSeconds, "us", {}},
       {Hertz, "\xFFHz", {}},
       {Hertz, "M\xD0Hz", {}},

@@ -42,6 +42,7 @@ TEST(ValueEntry, FrequencyInMegahertz) {
          {"2.5", 2.5},
          {"1500 kHz", NAN},
          {"7 deg", NAN},
+         {"2 Hzx", NAN},  // a typo, not 2·10^18 Hz
          {"MHz", NAN},
          {"", NAN}});
 }
@@ -50,7 +51,7 @@ TEST(ValueEntry, PhaseTimeAndAmplitude) {
   Check("phase", ParsePhaseDegrees,
         {{"90", 90}, {"90deg", 90}, {"-45 deg", -45}, {"1.57 rad", NAN}});
   Check("time us", [](const std::string& t) { return ParseTimeInterval(t, -6); },
-        {{"250", 250}, {"1 ms", 1000}, {"5us", 5}, {"300 ns", 0.3}, {"5 ks", NAN}});
+        {{"250", 250}, {"1 ms", 1000}, {"5us", 5}, {"300 ns", 0.3}, {"5 ks", NAN}, {"5 msx", NAN}});
   Check("amplitude", ParseAmplitudePercent,
         {{"50 %", 50},
          {"150 %", 150},
