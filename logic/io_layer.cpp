@@ -152,9 +152,21 @@ TBytes TLayerIO::Read() {
   const std::size_t expected = std::exchange(expectedReply_, 0);
   if (!EmulationMode()) {
     if (mode_ != kNormalMode) throw std::logic_error("Write error");
+    // Ask for the length the command is answered with: a read waits until it has every byte
+    // asked for, so asking a one-byte answer for two would wait out the whole time-out.
+    const auto wanted = static_cast<std::uint32_t>(expected != 0 ? expected : reply.size());
     std::uint32_t got = 0;
-    const UsbStatus status =
-        UsbRead(handle_, reply.data(), static_cast<std::uint32_t>(reply.size()), &got);
+    UsbStatus status = UsbRead(handle_, reply.data(), wanted, &got);
+    if (status == kUsbSuccess && got == wanted && wanted < reply.size()) {
+      // Bytes that came along with the answer make it an oversized one.
+      std::uint32_t waiting = 0;
+      if (UsbQueueStatus(handle_, &waiting, nullptr) == kUsbSuccess && waiting != 0) {
+        std::uint32_t more = 0;
+        status = UsbRead(handle_, reply.data() + got,
+                         static_cast<std::uint32_t>(reply.size()) - got, &more);
+        got += more;
+      }
+    }
     // A reply still on its way, or the rest of a reply cut short, would otherwise answer the
     // next command.
     if (status == kUsbReadTimeout) FlushAfterFault("ответ не пришёл вовремя", 0, 0);

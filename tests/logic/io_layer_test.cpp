@@ -232,6 +232,31 @@ TEST_F(LayerIOTest, GoodPathAddsOneQueueStatusPerAnsweredCommand) {
 // flushed after a read that timed out or got the wrong length, and before the next answered
 // command whatever is still left over is discarded, so the next read gets its own reply. Each
 // fault is logged once.
+TEST_F(LayerIOTest, ReadsAskForTheLengthTheCommandIsAnsweredWith) {
+  // A read waits for every byte it asks for: a one-byte answer asked for as two would cost
+  // the whole read time-out on a real link.
+  usb->SetResponder([](const TUsbPacket& packet) {
+    return packet[0] == 0x10 ? TUsbPacket{0x01, 0x02} : TUsbPacket{0x01};
+  });
+  layer->Open(0, kNormalMode);
+  struct Case {
+    TCommand (*command)();
+    std::uint32_t wanted;
+  };
+  const Case cases[] = {
+      {[] { return MakeReadRegisterCommand(2); }, 2},
+      {MakeGetDdsControlCommand, 1},
+      {MakeGetTransferMethodCommand, 1},
+  };
+  for (const Case& c : cases) {
+    usb->ClearCalls();
+    layer->Write(c.command());
+    layer->Read();
+    ASSERT_FALSE(usb->Calls(UsbOp::Read).empty());
+    EXPECT_EQ(usb->Calls(UsbOp::Read).front().wanted, c.wanted);
+  }
+}
+
 TEST_F(LayerIOTest, FaultyRepliesNeverAnswerALaterCommand) {
   using Setup = std::function<void(TRecordingUsbDevice&)>;
   struct Case {
@@ -283,7 +308,8 @@ TEST_F(LayerIOTest, FaultyRepliesNeverAnswerALaterCommand) {
        nothing,
        {0x01, 0xEE},
        "",
-       {UsbOp::Read, UsbOp::Flush},
+       // The one byte asked for, then what came along with it.
+       {UsbOp::Read, UsbOp::QueueStatus, UsbOp::Read, UsbOp::Flush},
        {UsbOp::QueueStatus, UsbOp::Write}},
   };
   for (const Case& c : cases) {
