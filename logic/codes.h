@@ -34,6 +34,39 @@ std::uint16_t CalcKodAr(double percent);
 // to -32768..32767 and returned in its two's complement form.
 std::uint16_t CalcKodO(double volts);
 
+// The frequency step of a chirp: the chirp engine adds it once per four clock periods, so
+// that a stage of `stageDurationUs` sweeps `deviationMHz`. Its frequency code is what the
+// LS_dF registers hold.
+double ChirpStepFrequency(double deviationMHz, double stageDurationUs, double clockMHz);
+
+// The microcontroller counts modulation profile durations in steps of three microseconds.
+constexpr double kProfileDurationStepUs = 3.0;
+extern const char* const kDurationRangeMessage;
+
+// The step count the microcontroller is sent for a profile duration: truncated toward zero.
+// A count outside the 24 bits of the command (a negative one included) is refused whole with
+// kDurationRangeMessage, never cut to its low bits.
+std::uint32_t CalcProfileDurationSteps(double durationUs);
+
+// What the board makes of a value: the value its code stands for, in the value's unit, and
+// the distance between neighbouring codes there. Each throws as the code function it uses.
+struct TProducedValue {
+  double value = 0.0;
+  double step = 0.0;
+};
+
+// The 48-bit phase increment read as a signed number: a frequency beyond half the clock
+// shows as the negative frequency the chip then produces.
+TProducedValue ProducedFrequency(double frequencyMHz, double clockMHz);
+// Degrees, in the same turn as the value asked for (-90 stays -90, not 270).
+TProducedValue ProducedPhase(double degrees);
+// A chirp stage length in microseconds.
+TProducedValue ProducedStageDuration(double durationUs, double clockMHz);
+// The frequency a chirp stage sweeps: its step frequency times the stage's step count.
+TProducedValue ProducedDeviation(double deviationMHz, double stageDurationUs, double clockMHz);
+// A modulation profile duration in microseconds.
+TProducedValue ProducedProfileDuration(double durationUs);
+
 // Part k (0 = bits 15..0, 1 = bits 31..16, 2 = bits 47..32) of a wide code.
 std::uint16_t CodePart(std::int64_t code, int part);
 

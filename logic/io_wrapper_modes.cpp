@@ -75,8 +75,10 @@ void TIOWrapper::StartLfm(const TLfmTask& task) {
     stageCodes[stage] = CalcKodT(task.stageDuration[stage], clock);
   const std::int64_t f1 = CalcKodF(task.startFreq1, clock);
   const std::int64_t f2 = CalcKodF(task.startFreq2, clock);
-  const std::int64_t df1 = CalcKodF(task.deviation1 * 4 / (clock * task.stageDuration[0]), clock);
-  const std::int64_t df2 = CalcKodF(task.deviation2 * 4 / (clock * task.stageDuration[2]), clock);
+  const std::int64_t df1 =
+      CalcKodF(ChirpStepFrequency(task.deviation1, task.stageDuration[0], clock), clock);
+  const std::int64_t df2 =
+      CalcKodF(ChirpStepFrequency(task.deviation2, task.stageDuration[2], clock), clock);
   for (const auto& p : task.profiles) CheckProfileCodes(p, clock);
 
   static const char* const kStageMessages[4] = {

@@ -1,7 +1,5 @@
 // Profiles in physical units turned into register codes, profile selection, and the
 // microcontroller's profile switching.
-#include <cmath>
-#include <stdexcept>
 
 #include "logic/bit_utils.h"
 #include "logic/chip_ids.h"
@@ -52,14 +50,8 @@ void TIOWrapper::SelectProfile(int channel, int profile) {
 void TIOWrapper::SetProfileDuration(int profile, double duration) {
   LogAndRethrow([&] {
     RequireConnected();
-    if (!std::isfinite(duration)) throw std::logic_error(kNotFiniteCodeMessage);
-    // The microcontroller counts durations in steps of three units.
-    const double steps = std::trunc(duration / 3.0);
-    // A code that does not fit the 24-bit command is refused whole, never cut to its
-    // low bits (which would turn a long duration into a short one).
-    if (steps < 0.0 || steps > 0xFFFFFF) throw std::logic_error("longing value is out of range");
-    layer_->Write(MakeLongValueCommand(static_cast<std::uint8_t>(profile & 0xFF),
-                                       static_cast<std::uint32_t>(steps)));
+    const std::uint32_t steps = CalcProfileDurationSteps(duration);
+    layer_->Write(MakeLongValueCommand(static_cast<std::uint8_t>(profile & 0xFF), steps));
   });
 }
 

@@ -5,14 +5,74 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
+#include <memory>
 
 #include "gui/commands/command_icons.h"
 #include "gui/commands/command_ids.h"
+#include "gui/items/item_amplitude.h"
+#include "gui/items/item_factories.h"
+#include "gui/items/item_quantities.h"
+#include "gui/items/produced_value_tip.h"
+#include "gui/propertygrid/grid_item_bool.h"
+#include "gui/propertygrid/grid_item_enum.h"
+#include "gui/propertygrid/grid_item_number.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/run_guarded.h"
+#include "logic/io_wrapper.h"
 
 namespace riradevir {
+namespace {
+
+constexpr std::array<const char*, 3> kModeNames{"Гармонические колебания", "Модуляция", "ЛЧМ"};
+
+const QString kProfileCaption = "Профиль";
+const QString kFrequencyCaption = "Частота, MHz";
+const QString kPhaseCaption = "Начальная фаза, deg";
+const QString kAmplitudeCaption = "Амплитуда, {%, dB}";
+const QString kDurationCaption = "Длительность, us";
+const QString kFrequencyFormat = "%.9f";
+constexpr int kMicroseconds = -6;
+
+// The value rows under a profile row, in this order.
+enum TProfileChild { kFrequencyChild, kPhaseChild, kAmplitudeChild, kDurationChild };
+
+// The modulation microcontroller counts whole multiples of three microseconds, at least one.
+void ApplyDurationRule(CItemDimension* row) {
+  const double whole = std::trunc(row->GetDouble());
+  if (!std::isfinite(whole) || whole < 3.0) {
+    row->SetDouble(3.0);
+  } else if (std::fmod(whole, 3.0) != 0.0) {
+    row->SetDouble(whole - std::fmod(whole, 3.0));
+  }
+}
+
+std::unique_ptr<CPropertyGridItemEnum> MakeProfileChoice(std::int32_t number) {
+  auto row = std::make_unique<CPropertyGridItemEnum>(kProfileCaption, number);
+  for (std::int32_t i = 0; i < kProfileCount; ++i) row->AddChoice(QString::number(i), i);
+  return row;
+}
+
+CPropertyGridItemBool* AddOnOffItem(CPropertyGridItem* parent, const QString& caption,
+                                    std::int32_t* var) {
+  auto row = std::make_unique<CPropertyGridItemBool>(caption, var);
+  row->SetTrueFalseText("Включено", "Отключено");
+  return parent->AddChildItem(std::move(row));
+}
+
+// The record keeps these bounds in 32-bit unsigned slots that the page edits as integers of
+// the same width.
+CPropertyGridItemNumber* AddSlotItem(CPropertyGridItem* parent, const QString& caption,
+                                     std::uint32_t* slot) {
+  return parent->AddChildItem(
+      std::make_unique<CPropertyGridItemNumber>(caption, 0, reinterpret_cast<std::int32_t*>(slot)));
+}
+
+}  // namespace
 
 CModesPane::CModesPane(int channel, TIOWrapper& wrapper) : channel_(channel), wrapper_(wrapper) {}
+
+CModesPane::~CModesPane() = default;
 
 void CModesPane::Create(QWidget* parent) {
   setParent(parent);
@@ -25,40 +85,384 @@ void CModesPane::Create(QWidget* parent) {
   mainToolBar_->setIconSize(QSize(16, 16));
   mainToolBar_->addWidget(new QLabel("Режим ", mainToolBar_));
   modeCombo_ = new QComboBox(mainToolBar_);
-  modeCombo_->addItems({"Гармонические колебания", "Модуляция", "ЛЧМ"});
+  for (const char* name : kModeNames) modeCombo_->addItem(name);
   modeCombo_->setFixedWidth(200);
   mainToolBar_->addWidget(modeCombo_);
   startAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStart), "Пуск");
   stopAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStop), "Стоп");
-  connect(stopAction_, &QAction::triggered, this, &CModesPane::Stop);
   layout->addWidget(mainToolBar_);
 
-  grid_ = new CPropertyGrid(this);
-  grid_->SetTabMovesSelection(true);
-  grid_->ShowDescription(false);
-  grid_->SetCaptionWidthRatio(0.6);
-  layout->addWidget(grid_, 1);
-  SetIdleButtons();
+  profileToolBar_ = new QToolBar(this);
+  profileToolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  profileToolBar_->setIconSize(QSize(16, 16));
+  addAction_ = profileToolBar_->addAction(CommandIcon(cmd::kAddProfile), "Добавить профиль");
+  removeAction_ = profileToolBar_->addAction(CommandIcon(cmd::kRemoveProfile), "Удалить профиль");
+  layout->addWidget(profileToolBar_);
+
+  for (CPropertyGrid*& grid : grids_) {
+    grid = CreateGrid();
+    layout->addWidget(grid, 1);
+  }
+  GridOf(TMode::kHarmonic)->SetNotifyHandler([this](int code, CPropertyGridItem* item) {
+    return OnHarmonicNotify(code, item);
+  });
+  GridOf(TMode::kModulation)->SetNotifyHandler([this](int code, CPropertyGridItem* item) {
+    return OnModulationNotify(code, item);
+  });
+  GridOf(TMode::kLfm)->SetNotifyHandler([this](int code, CPropertyGridItem* item) {
+    return OnLfmNotify(code, item);
+  });
+
+  FillHarmonicPage();
+  modulationCategory_ = GridOf(TMode::kModulation)->AddCategory(kModeNames[1]);
+  modulationCategory_->Expand();
+  FillLfmPage();
+
+  connect(startAction_, &QAction::triggered, this, [this] { Start(); });
+  connect(stopAction_, &QAction::triggered, this, [this] { Stop(); });
+  connect(addAction_, &QAction::triggered, this, [this] { AddProfile(); });
+  connect(removeAction_, &QAction::triggered, this, [this] { RemoveSelectedProfile(); });
+  connect(GridOf(TMode::kModulation), &CPropertyGrid::selectionChanged, this,
+          [this] { UpdateRemoveButton(); });
+  connect(modeCombo_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { SwitchMode(static_cast<TMode>(index)); });
+
+  mode_ = TMode::kHarmonic;
+  SwitchMode(TMode::kHarmonic);
+  SetButtons(false);
 }
 
-void CModesPane::LockPane(bool lock) {
-  for (CPropertyGridItem* item : grid_->ListedItems()) item->SetReadOnly(lock);
-  grid_->setEnabled(!lock);
-  modeCombo_->setEnabled(!lock);
-  mainToolBar_->setEnabled(!lock);
+CPropertyGrid* CModesPane::CreateGrid() {
+  auto* grid = new CPropertyGrid(this);
+  grid->SetTabMovesSelection(true);
+  grid->ShowDescription(false);
+  grid->SetCaptionWidthRatio(0.6);
+  grid->hide();
+  return grid;
+}
+
+void CModesPane::AddProfileValueRows(CPropertyGridItem* parent, int number, bool withDuration) {
+  TSignalProfile& profile = setup_.profiles[static_cast<std::size_t>(number)];
+  const TIOWrapper* wrapper = &wrapper_;
+  CItemFrequency* frequency = AddFrequencyItem(parent, kFrequencyCaption, &profile.frequency, {});
+  frequency->SetFormat(kFrequencyFormat);
+  frequency->SetToolTipSource([frequency, wrapper] {
+    return ProducedTip(TTipQuantity::kFrequency, [&] {
+      return ProducedFrequency(*frequency->BoundVariable(), wrapper->GetClockFreq());
+    });
+  });
+  CItemPhase* phase = AddPhaseItem(parent, kPhaseCaption, &profile.phase, {});
+  phase->SetToolTipSource([phase] {
+    return ProducedTip(TTipQuantity::kPhase,
+                       [&] { return ProducedPhase(*phase->BoundVariable()); });
+  });
+  AddAmplitudeItem(parent, kAmplitudeCaption, &profile.amplitude, {});
+  if (!withDuration) return;
+  CItemTimeInt* duration =
+      AddTimeIntItem(parent, kDurationCaption, &setup_.durations[static_cast<std::size_t>(number)],
+                     {}, kMicroseconds);
+  duration->SetToolTipSource([duration] {
+    return ProducedTip(TTipQuantity::kDuration,
+                       [&] { return ProducedProfileDuration(*duration->BoundVariable()); });
+  });
+}
+
+void CModesPane::RebindProfileValueRows(CPropertyGridItem* parent, int number) {
+  const auto index = static_cast<std::size_t>(number);
+  TSignalProfile& profile = setup_.profiles[index];
+  auto rebind = [parent](int child, double* var) {
+    if (auto* row = dynamic_cast<CItemDimension*>(parent->Child(child))) row->Rebind(var);
+  };
+  rebind(kFrequencyChild, &profile.frequency);
+  rebind(kPhaseChild, &profile.phase);
+  rebind(kAmplitudeChild, &profile.amplitude);
+  rebind(kDurationChild, &setup_.durations[index]);
+}
+
+void CModesPane::FillHarmonicPage() {
+  CPropertyGridItem* category = GridOf(TMode::kHarmonic)->AddCategory(kModeNames[0]);
+  category->Expand();
+  auto choice = MakeProfileChoice(setup_.harmonicProfile);
+  choice->BindToNumber(&setup_.harmonicProfile);
+  harmonicProfileRow_ = category->AddChildItem(std::move(choice));
+  AddProfileValueRows(harmonicProfileRow_, setup_.harmonicProfile, false);
+  harmonicProfileRow_->Expand();
+}
+
+void CModesPane::FillLfmPage() {
+  TLfmTask& lfm = setup_.lfm;
+  const TIOWrapper* wrapper = &wrapper_;
+  CPropertyGridItem* category = GridOf(TMode::kLfm)->AddCategory(kModeNames[2]);
+  category->Expand();
+  std::array<CPropertyGridItem*, 4> stages{};
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    stages[i] = category->AddChildItem(
+        std::make_unique<CPropertyGridPlainItem>(QString("Стадия %1").arg(i + 1)));
+  }
+
+  auto frequency = [&](CPropertyGridItem* parent, const QString& caption, double* var) {
+    CItemFrequency* row = AddFrequencyItem(parent, caption, var, {});
+    row->SetFormat(kFrequencyFormat);
+    return row;
+  };
+  auto startFrequency = [&](CPropertyGridItem* parent, double* var) {
+    CItemFrequency* row = frequency(parent, "Начальная частота, MHz", var);
+    row->SetToolTipSource([row, wrapper] {
+      return ProducedTip(TTipQuantity::kFrequency, [&] {
+        return ProducedFrequency(*row->BoundVariable(), wrapper->GetClockFreq());
+      });
+    });
+  };
+  // What a stage sweeps depends on its length as well.
+  auto deviation = [&](CPropertyGridItem* parent, double* var, std::size_t stage) {
+    CItemFrequency* row = frequency(parent, "Девиация, MHz", var);
+    row->SetToolTipSource([this, row, stage] {
+      return ProducedTip(TTipQuantity::kFrequency, [&] {
+        return ProducedDeviation(*row->BoundVariable(), setup_.lfm.stageDuration[stage],
+                                 wrapper_.GetClockFreq());
+      });
+    });
+  };
+  auto duration = [&](CPropertyGridItem* parent, std::size_t stage) {
+    CItemTimeInt* row =
+        AddTimeIntItem(parent, kDurationCaption, &lfm.stageDuration[stage], {}, kMicroseconds);
+    row->SetToolTipSource([row, wrapper] {
+      return ProducedTip(TTipQuantity::kDuration, [&] {
+        return ProducedStageDuration(*row->BoundVariable(), wrapper->GetClockFreq());
+      });
+    });
+  };
+  auto amplitude = [&](CPropertyGridItem* parent, std::size_t profile) {
+    AddAmplitudeItem(parent, kAmplitudeCaption, &setup_.profiles[profile].amplitude, {});
+  };
+  auto phase = [&](CPropertyGridItem* parent, std::size_t profile) {
+    CItemPhase* row = AddPhaseItem(parent, kPhaseCaption, &setup_.profiles[profile].phase, {});
+    row->SetToolTipSource([row] {
+      return ProducedTip(TTipQuantity::kPhase,
+                         [&] { return ProducedPhase(*row->BoundVariable()); });
+    });
+  };
+
+  startFrequency(stages[0], &lfm.startFreq1);
+  deviation(stages[0], &lfm.deviation1, 0);
+  duration(stages[0], 0);
+  amplitude(stages[0], 1);
+  AddOnOffItem(stages[0], "Установка начальной фазы", &lfm.phaseReset1);
+  phase(stages[0], 1);
+
+  duration(stages[1], 1);
+  phase(stages[1], 2);
+  amplitude(stages[1], 2);
+  AddOnOffItem(stages[1], "Нулевое приращение фазы", &lfm.zeroStep2);
+  AddOnOffItem(stages[1], "Сигнал", &lfm.signalOn2);
+
+  startFrequency(stages[2], &lfm.startFreq2);
+  deviation(stages[2], &lfm.deviation2, 2);
+  duration(stages[2], 2);
+  amplitude(stages[2], 3);
+  AddOnOffItem(stages[2], "Установка начальной фазы", &lfm.phaseReset3);
+  phase(stages[2], 3);
+
+  duration(stages[3], 3);
+  phase(stages[3], 0);
+  amplitude(stages[3], 0);
+  AddOnOffItem(stages[3], "Нулевое приращение фазы", &lfm.zeroStep4);
+  AddOnOffItem(stages[3], "Сигнал", &lfm.signalOn4);
+
+  AddOnOffItem(category, "Циклическое повторение", &lfm.autoRepeat);
+  AddOnOffItem(category, "Преобразование фаза/амплитуда", &lfm.paBypass);
+  correctionRow_ = AddOnOffItem(category, "Кусочно-линейная коррекция", &lfm.correctionOn);
+  AddSlotItem(correctionRow_, "Масштаб диапазона коррекции", &lfm.correctionScale);
+  AddSlotItem(correctionRow_, "Нижняя граница диапазона коррекции", &lfm.correctionMinFreq);
+
+  for (CPropertyGridItem* stage : stages) stage->Expand();
+  ApplyCorrectionRule();
+}
+
+void CModesPane::ApplyCorrectionRule() {
+  if (!correctionRow_) return;
+  const bool on = setup_.lfm.correctionOn != 0;
+  // A locked pane keeps the bounds read-only; the rule takes over when it is unlocked.
+  for (CPropertyGridItem* bound : correctionRow_->Children()) bound->SetReadOnly(locked_ || !on);
+  if (on) correctionRow_->Expand();
+}
+
+void CModesPane::AddModulationRow(std::size_t index) {
+  const std::int32_t number = setup_.modulationRows[index];
+  CPropertyGridItemEnum* row = modulationCategory_->AddChildItem(MakeProfileChoice(number));
+  AddProfileValueRows(row, number, true);
+  row->Expand();
+}
+
+void CModesPane::BindModulationRows() {
+  const std::vector<CPropertyGridItem*> rows = modulationCategory_->Children();
+  for (std::size_t i = 0; i < rows.size() && i < setup_.modulationRows.size(); ++i) {
+    static_cast<CPropertyGridItemEnum*>(rows[i])->BindToNumber(&setup_.modulationRows[i]);
+  }
+}
+
+QAction* CModesPane::Action(int id) const {
+  switch (id) {
+    case cmd::kStart:
+      return startAction_;
+    case cmd::kStop:
+      return stopAction_;
+    case cmd::kAddProfile:
+      return addAction_;
+    case cmd::kRemoveProfile:
+      return removeAction_;
+    default:
+      return nullptr;
+  }
+}
+
+bool CModesPane::OnCommand(int id) {
+  QAction* action = Action(id);
+  if (!action) return false;
+  action->trigger();
+  return true;
+}
+
+void CModesPane::SwitchMode(TMode mode) {
+  Grid()->hide();
+  mode_ = mode;
+  Grid()->show();
+  Grid()->Refresh();
+  profileToolBar_->setVisible(mode == TMode::kModulation);
+  stopAction_->setVisible(mode != TMode::kHarmonic);
+  UpdateRemoveButton();
+}
+
+void CModesPane::Start() {
+  RunGuarded(Grid(), kModeWithoutBoardText, [&] {
+    switch (mode_) {
+      case TMode::kHarmonic:
+        // The harmonic mode has nothing to stop: the pane stays idle.
+        wrapper_.StartHarmonic(MakeHarmonicTask(setup_, channel_));
+        return;
+      case TMode::kModulation:
+        wrapper_.StartModulation(MakeModulationTask(setup_, channel_));
+        modulationRunning_ = true;
+        break;
+      case TMode::kLfm:
+        wrapper_.StartLfm(PrepareLfmTask(setup_, channel_));
+        lfmRunning_ = true;
+        break;
+    }
+    SetButtons(true);
+    modeCombo_->setEnabled(false);
+  });
+}
+
+void CModesPane::Stop() {
+  RunGuarded(Grid(), kModeWithoutBoardText, [&] {
+    if (mode_ == TMode::kModulation && modulationRunning_) {
+      wrapper_.StopModulation(channel_);
+      modulationRunning_ = false;
+    } else if (mode_ == TMode::kLfm && lfmRunning_) {
+      wrapper_.StopLfm(channel_);
+      lfmRunning_ = false;
+    }
+    if (mode_ != TMode::kHarmonic) modeCombo_->setEnabled(true);
+    SetButtons(false);
+  });
 }
 
 void CModesPane::OnStopMessage() {
   Stop();
 }
 
-void CModesPane::Stop() {
-  SetIdleButtons();
+void CModesPane::SetButtons(bool running) {
+  startAction_->setEnabled(!running);
+  stopAction_->setEnabled(running);
 }
 
-void CModesPane::SetIdleButtons() {
-  startAction_->setEnabled(true);
-  stopAction_->setEnabled(false);
+void CModesPane::AddProfile() {
+  setup_.modulationRows.push_back(0);
+  AddModulationRow(setup_.modulationRows.size() - 1);
+  BindModulationRows();
+  GridOf(TMode::kModulation)->Refresh();
+  UpdateRemoveButton();
+}
+
+void CModesPane::RemoveSelectedProfile() {
+  CPropertyGrid* grid = GridOf(TMode::kModulation);
+  CPropertyGridItem* selected = grid->SelectedItem();
+  if (!selected || selected->Parent() != modulationCategory_) return;
+  const int index = selected->IndexInParent();
+  setup_.modulationRows.erase(setup_.modulationRows.begin() + index);
+  selected->Remove();
+  BindModulationRows();
+  if (CPropertyGridItem* next = modulationCategory_->Child(index)) grid->Select(next);
+  UpdateRemoveButton();
+}
+
+void CModesPane::UpdateRemoveButton() {
+  const CPropertyGridItem* selected = GridOf(TMode::kModulation)->SelectedItem();
+  removeAction_->setEnabled(selected && selected->Parent() == modulationCategory_);
+}
+
+void CModesPane::LockPane(bool lock) {
+  locked_ = lock;
+  for (CPropertyGrid* grid : grids_) {
+    for (CPropertyGridItem* item : grid->ListedItems()) item->SetReadOnly(lock);
+    grid->setEnabled(!lock);
+  }
+  ApplyCorrectionRule();
+  modeCombo_->setEnabled(!lock && !IsRunning());
+  mainToolBar_->setEnabled(!lock);
+  profileToolBar_->setEnabled(!lock);
+}
+
+int CModesPane::OnHarmonicNotify(int code, CPropertyGridItem* item) {
+  if (code != CPropertyGrid::kValueChangedCode) return 0;
+  if (item == harmonicProfileRow_) {
+    RebindProfileValueRows(harmonicProfileRow_, setup_.harmonicProfile);
+  }
+  return 0;
+}
+
+int CModesPane::OnModulationNotify(int code, CPropertyGridItem* item) {
+  if (code != CPropertyGrid::kValueChangedCode) return 0;
+  if (item->Parent() == modulationCategory_) {
+    RebindProfileValueRows(item, static_cast<CPropertyGridItemEnum*>(item)->GetEnum());
+  } else if (item->Caption() == kDurationCaption) {
+    ApplyDurationRule(static_cast<CItemDimension*>(item));
+  }
+  // Other rows of the same profile show the new value.
+  GridOf(TMode::kModulation)->Refresh();
+  return 0;
+}
+
+int CModesPane::OnLfmNotify(int code, CPropertyGridItem* item) {
+  if (code != CPropertyGrid::kValueChangedCode) return 0;
+  if (item == correctionRow_) ApplyCorrectionRule();
+  return 0;
+}
+
+TChannelConfiguration CModesPane::Configuration() const {
+  return ToConfiguration(setup_);
+}
+
+void CModesPane::ApplyConfiguration(const TChannelConfiguration& block) {
+  riradevir::ApplyConfiguration(block, setup_);
+  if (!harmonicProfileRow_) return;
+  harmonicProfileRow_->SetEnum(setup_.harmonicProfile);
+  RebindProfileValueRows(harmonicProfileRow_, setup_.harmonicProfile);
+  modulationCategory_->RemoveChildren();
+  for (std::size_t i = 0; i < setup_.modulationRows.size(); ++i) AddModulationRow(i);
+  BindModulationRows();
+  ApplyCorrectionRule();
+  for (CPropertyGrid* grid : grids_) grid->Refresh();
+  UpdateRemoveButton();
+}
+
+void CModesPane::Store(TArchiveWriter& out) const {
+  WriteChannelBlock(out, Configuration());
+}
+
+void CModesPane::Load(TArchiveReader& in) {
+  ApplyConfiguration(ReadChannelBlock(in));
 }
 
 }  // namespace riradevir

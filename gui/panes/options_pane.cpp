@@ -1,8 +1,15 @@
 #include "gui/panes/options_pane.h"
 
 #include <QVariant>
+#include <memory>
 
-#include "logic/board_settings_fields.h"
+#include "gui/items/item_factories.h"
+#include "gui/items/item_quantities.h"
+#include "gui/propertygrid/grid_item_bool.h"
+#include "gui/propertygrid/grid_item_enum.h"
+#include "gui/propertygrid/property_grid.h"
+#include "gui/support/run_guarded.h"
+#include "logic/config_file.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
@@ -51,26 +58,160 @@ void WriteSetting(CSettingsSection& section, const TBoardSettingField& field,
 COptionsPane::COptionsPane(TIOWrapper& wrapper)
     : CBasicSinglePane(false, true), CGuiSaver("GeneralOptions"), wrapper_(wrapper) {}
 
+void COptionsPane::FillGrid() {
+  settings_.clockFreq = wrapper_.GetClockFreq();
+  CPropertyGridCategory* category = Grid()->AddCategory("Общие настройки");
+  category->Expand();
+  for (std::size_t i = 0; i < kBoardSettingFields.size(); ++i) {
+    const TBoardSettingField& field = kBoardSettingFields[i];
+    switch (field.kind) {
+      case TSettingKind::Choice: {
+        auto row =
+            std::make_unique<CPropertyGridItemEnum>(field.caption, 0, &field.integer(settings_));
+        row->AddChoice(field.text0, 0).AddChoice(field.text1, 1);
+        rows_[i] = category->AddChildItem(std::move(row));
+        break;
+      }
+      case TSettingKind::Frequency:
+        rows_[i] = AddFrequencyItem(category, field.caption, &field.frequency(settings_), {});
+        break;
+      case TSettingKind::OnOff: {
+        auto row =
+            std::make_unique<CPropertyGridItemBool>(field.caption, &field.integer(settings_));
+        row->SetTrueFalseText(field.text1, field.text0);
+        rows_[i] = category->AddChildItem(std::move(row));
+        break;
+      }
+    }
+  }
+  ApplyLockRule();
+}
+
 void COptionsPane::ReloadAfterConnect() {
   settings_ = wrapper_.GetSettings();
   ShowValues();
+  if (Grid()) Grid()->Refresh();
 }
 
 bool COptionsPane::Load(CSettingsSection& section) {
   if (!section.IsUsable()) return false;
   TBoardSettings settings = wrapper_.GetSettings();
   for (const TBoardSettingField& field : kBoardSettingFields) ReadSetting(section, field, settings);
-  wrapper_.ApplySettings(settings);
-  settings_ = settings;
-  ShowValues();
+  ApplyLoadedSettings(settings);
   return true;
 }
 
 void COptionsPane::Save(CSettingsSection& section) {
   section.Clear();
-  for (const TBoardSettingField& field : kBoardSettingFields) WriteSetting(section, field, settings_);
+  for (const TBoardSettingField& field : kBoardSettingFields)
+    WriteSetting(section, field, settings_);
 }
 
-void COptionsPane::ShowValues() {}
+void COptionsPane::Store(TArchiveWriter& out) const {
+  WriteOptionsBlock(out, settings_);
+}
+
+void COptionsPane::Load(TArchiveReader& in) {
+  ApplyLoadedSettings(ReadOptionsBlock(in));
+}
+
+void COptionsPane::ApplyLoadedSettings(const TBoardSettings& settings) {
+  settings_ = settings;
+  // The rows show the record whatever the wrapper makes of it.
+  try {
+    wrapper_.ApplySettings(settings_);
+  } catch (...) {
+    ShowValues();
+    throw;
+  }
+  ShowValues();
+}
+
+void COptionsPane::LockPane(bool lock) {
+  locked_ = lock;
+  CBasicSinglePane::LockPane(lock);
+  if (!lock) ApplyLockRule();
+}
+
+void COptionsPane::ShowValues() {
+  if (!Grid()) return;
+  for (std::size_t i = 0; i < kBoardSettingFields.size(); ++i) {
+    const TBoardSettingField& field = kBoardSettingFields[i];
+    switch (field.kind) {
+      case TSettingKind::Choice:
+        static_cast<CPropertyGridItemEnum*>(rows_[i])->SetEnum(field.integer(settings_));
+        break;
+      case TSettingKind::Frequency:
+        static_cast<CItemFrequency*>(rows_[i])->SetDouble(field.frequency(settings_));
+        break;
+      case TSettingKind::OnOff:
+        static_cast<CPropertyGridItemBool*>(rows_[i])->SetBool(field.integer(settings_) != 0);
+        break;
+    }
+  }
+  ApplyLockRule();
+}
+
+CPropertyGridItem* COptionsPane::RowOf(const std::int32_t& bound) {
+  for (std::size_t i = 0; i < kBoardSettingFields.size(); ++i) {
+    const TBoardSettingField& field = kBoardSettingFields[i];
+    if (field.integer && &field.integer(settings_) == &bound) return rows_[i];
+  }
+  return nullptr;
+}
+
+void COptionsPane::ApplyLockRule() {
+  if (!Grid()) return;
+  const bool signalsOut = settings_.controlSignals == 1;
+  const bool inputsOutside = settings_.ddsControl == 1 || settings_.modulationControl == 1;
+  // A locked pane keeps every row read-only; the rule takes over when it is unlocked.
+  RowOf(settings_.ddsControl)->SetReadOnly(locked_ || signalsOut);
+  RowOf(settings_.modulationControl)->SetReadOnly(locked_ || signalsOut);
+  RowOf(settings_.controlSignals)->SetReadOnly(locked_ || inputsOutside);
+}
+
+void COptionsPane::SendToWrapper(std::size_t index) {
+  const TBoardSettingField& field = kBoardSettingFields[index];
+  if (field.kind == TSettingKind::Frequency) {
+    wrapper_.SetClockFreq(field.frequency(settings_));
+    return;
+  }
+  const std::int32_t& value = field.integer(settings_);
+  auto* choice = static_cast<CPropertyGridItemEnum*>(rows_[index]);
+  // A refused control setting shows what the wrapper holds afterwards.
+  auto setOrRevert = [&](void (TIOWrapper::*set)(int), int (TIOWrapper::*get)()) {
+    try {
+      (wrapper_.*set)(value);
+    } catch (...) {
+      choice->SetEnum((wrapper_.*get)());
+      throw;
+    }
+  };
+  if (&value == &settings_.ddsControl) {
+    setOrRevert(&TIOWrapper::SetDdsControl, &TIOWrapper::GetDdsControl);
+  } else if (&value == &settings_.modulationControl) {
+    setOrRevert(&TIOWrapper::SetModulationControl, &TIOWrapper::GetModulationControl);
+  } else if (&value == &settings_.transferMethod) {
+    wrapper_.SetTransferMethod(value);
+    choice->SetEnum(wrapper_.GetTransferMethod());
+  } else if (&value == &settings_.controlSignals) {
+    setOrRevert(&TIOWrapper::SetControlSignals, &TIOWrapper::GetControlSignals);
+  } else if (&value == &settings_.dacEnabled[0]) {
+    wrapper_.SetDacEnabled(0, value);
+  } else if (&value == &settings_.dacEnabled[1]) {
+    wrapper_.SetDacEnabled(1, value);
+  }
+}
+
+int COptionsPane::OnGridNotify(int code, CPropertyGridItem* item) {
+  if (code != CPropertyGrid::kValueChangedCode) return 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i] != item) continue;
+    // A failure is shown once and leaves the read-only states as they were.
+    if (RunGuarded(Grid(), [&] { SendToWrapper(i); })) ApplyLockRule();
+    break;
+  }
+  return 0;
+}
 
 }  // namespace riradevir

@@ -129,6 +129,10 @@ void CPropertyGridItem::SetDescription(const QString& text) {
   Changed();
 }
 
+QString CPropertyGridItem::ToolTip() const {
+  return toolTipSource_ ? toolTipSource_() : description_;
+}
+
 void CPropertyGridItem::SetReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   Changed();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,6 +79,10 @@ class CPropertyGridItem {
   bool IsValueChanged() const { return defaultValue_ && *defaultValue_ != value_; }
   const QString& Description() const { return description_; }
   void SetDescription(const QString& text);
+  // The text of the row's tooltip: what `source` says when one is set (asked each time the
+  // tooltip is shown, so it can follow values kept elsewhere), otherwise the description.
+  void SetToolTipSource(std::function<QString()> source) { toolTipSource_ = std::move(source); }
+  QString ToolTip() const;
   // A read-only row refuses edits and disables its in-place widget.
   bool IsReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly);
@@ -125,6 +130,7 @@ class CPropertyGridItem {
   QString value_;
   std::optional<QString> defaultValue_;
   QString description_;
+  std::function<QString()> toolTipSource_;
   QString* bindString_ = nullptr;
   bool readOnly_ = false;
   bool expanded_ = false;

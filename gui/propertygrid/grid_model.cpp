@@ -76,8 +76,10 @@ QVariant CPropertyGridModel::data(const QModelIndex& index, int role) const {
         return grid_->palette().brush(QPalette::Disabled, QPalette::Text);
       }
       return {};
-    case Qt::ToolTipRole:
-      return item->Description().isEmpty() ? QVariant() : QVariant(item->Description());
+    case Qt::ToolTipRole: {
+      const QString tip = item->ToolTip();
+      return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default:
       return {};
   }

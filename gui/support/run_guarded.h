@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gui/support/show_error.h"
+#include "logic/errors.h"
 
 namespace riradevir {
 
@@ -21,6 +22,25 @@ bool RunGuarded(QWidget* focusAfter, Handler&& handler) {
     return true;
   } catch (const std::exception& error) {
     ShowError(error);
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+}
+
+// The same, with a text of the caller's own in place of the usual one for an error that says
+// the link to the board is not open.
+template <class Handler>
+bool RunGuarded(QWidget* focusAfter, const QString& notConnectedText, Handler&& handler) {
+  const QPointer<QWidget> focus(focusAfter);
+  try {
+    std::forward<Handler>(handler)();
+    return true;
+  } catch (const std::exception& error) {
+    if (IsInvalidHandle(error)) {
+      ShowError(notConnectedText);
+    } else {
+      ShowError(error);
+    }
     if (focus) focus->setFocus(Qt::OtherFocusReason);
     return false;
   }

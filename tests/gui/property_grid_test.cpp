@@ -390,6 +390,27 @@ TEST_F(PropertyGridTest, RefreshKeepsTheSelectionAndTheDescriptionFollowsIt) {
   EXPECT_FALSE(grid.IsDescriptionShown());
 }
 
+TEST_F(PropertyGridTest, TooltipsShowTheDescriptionOrAskTheirSourceEachTime) {
+  auto* category = grid.AddCategory("К");
+  category->Expand();
+  auto* described = category->AddChildItem(std::make_unique<CPropertyGridItem>("Первая", "1"));
+  auto* sourced = category->AddChildItem(std::make_unique<CPropertyGridItem>("Вторая", "2"));
+  auto* bare = category->AddChildItem(std::make_unique<CPropertyGridItem>("Третья", "3"));
+  described->SetDescription("Описание");
+  sourced->SetDescription("Не это");
+  int asked = 0;
+  sourced->SetToolTipSource([&] { return QString("Подсказка %1").arg(++asked); });
+
+  const QAbstractItemModel* model = grid.findChild<QTreeView*>()->model();
+  const QModelIndex parent = model->index(0, 0);
+  auto tip = [&](int row) { return model->index(row, 1, parent).data(Qt::ToolTipRole); };
+  EXPECT_EQ(tip(0).toString(), "Описание");
+  EXPECT_EQ(tip(1).toString(), "Подсказка 1");
+  EXPECT_EQ(tip(1).toString(), "Подсказка 2");
+  EXPECT_FALSE(tip(2).isValid());
+  EXPECT_EQ(bare->ToolTip(), "");
+}
+
 // The shown grid with its real editors: the same path as TypeText.
 class ShownPropertyGridTest : public PropertyGridTest {
  protected:

@@ -91,5 +91,60 @@ TEST(Codes, WideCodesSplitIntoSixteenBitParts) {
   EXPECT_THROW(CodePart(1, 4), std::logic_error);
 }
 
+TEST(Codes, ProfileDurationsAreCountedInStepsOfThreeMicroseconds) {
+  struct Case {
+    double us;
+    std::uint32_t steps;
+  };
+  const Case cases[] = {{3000.0, 1000}, {2.9, 0},  {0.0, 0},
+                        {9.5, 3},       {-2.9, 0}, {3.0 * 0xFFFFFF, 0xFFFFFF}};
+  for (const auto& c : cases) EXPECT_EQ(CalcProfileDurationSteps(c.us), c.steps) << c.us;
+  for (const double refused : {-3.0, 3.0 * 0x1000000, -1e300}) {
+    try {
+      CalcProfileDurationSteps(refused);
+      ADD_FAILURE() << refused;
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), kDurationRangeMessage) << refused;
+    }
+  }
+  EXPECT_THROW(CalcProfileDurationSteps(kNaN), std::logic_error);
+}
+
+TEST(Codes, ProducedValuesAreWhatTheCodesStandFor) {
+  const double fStep = 100.0 / 281474976710656.0;
+  struct Case {
+    const char* what;
+    TProducedValue produced;
+    double value, step, tolerance;
+  };
+  const Case cases[] = {
+      // 2^48 / 10 rounds up by 0.4 of a code.
+      {"10 MHz", ProducedFrequency(10.0, 100.0), 10.0 + 0.4 * fStep, fStep, fStep / 100},
+      {"a quarter", ProducedFrequency(25.0, 100.0), 25.0, fStep, 0},
+      {"beyond half the clock", ProducedFrequency(60.0, 100.0), -40.0, fStep, 1e-9},
+      {"the clock itself", ProducedFrequency(100.0, 100.0), 0.0, fStep, 0},
+      {"clock 50", ProducedFrequency(12.5, 50.0), 12.5, fStep / 2, 0},
+      {"90 deg", ProducedPhase(90.0), 90.0, 360.0 / 65536, 0},
+      {"-90 deg", ProducedPhase(-90.0), -90.0, 360.0 / 65536, 0},
+      {"720.5 deg", ProducedPhase(720.5), 720.0 + 91 * 360.0 / 65536, 360.0 / 65536, 1e-9},
+      {"10 us stage", ProducedStageDuration(10.0, 100.0), 10.0, 0.04, 1e-12},
+      {"0.03 us stage", ProducedStageDuration(0.03, 100.0), 0.04, 0.04, 1e-12},
+      {"1 MHz over 100 us", ProducedDeviation(1.0, 100.0, 100.0), 1.0, fStep * 2500, fStep * 2500},
+      {"100 us profile", ProducedProfileDuration(100.0), 99.0, 3.0, 0},
+      {"9.5 us profile", ProducedProfileDuration(9.5), 9.0, 3.0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(c.produced.value, c.value, c.tolerance) << c.what;
+    EXPECT_DOUBLE_EQ(c.produced.step, c.step) << c.what;
+  }
+  // What the chirp sweeps is the step frequency the registers get, times the stage's steps.
+  const double stepFrequency = ChirpStepFrequency(1.0, 100.0, 100.0);
+  EXPECT_DOUBLE_EQ(stepFrequency, 0.0004);
+  EXPECT_DOUBLE_EQ(ProducedDeviation(1.0, 100.0, 100.0).value,
+                   static_cast<double>(CalcKodF(stepFrequency, 100.0)) * fStep * 2500);
+  EXPECT_THROW(ProducedDeviation(1.0, 0.0, 100.0), std::logic_error);  // a stage of no length
+  EXPECT_THROW(ProducedFrequency(10.0, 0.0), std::logic_error);
+}
+
 }  // namespace
 }  // namespace riradevir

@@ -1,0 +1,33 @@
+#pragma once
+// Tooltips of the value rows that become register codes: the value the board actually
+// produces from the code and the step between neighbouring codes, e.g.
+// "Фактически: 10,0000000000014 MHz; шаг 355 nHz".
+
+#include <QString>
+#include <exception>
+
+#include "logic/codes.h"
+
+namespace riradevir {
+
+enum class TTipQuantity {
+  kFrequency,  // value in MHz, step in Hz with an SI prefix
+  kPhase,      // degrees
+  kDuration,   // value in microseconds, step in seconds with an SI prefix
+};
+
+// The value to the step's precision (trailing zeros dropped) and the step to three digits,
+// with a decimal comma.
+QString ProducedValueTip(const TProducedValue& produced, TTipQuantity quantity);
+
+// The tip of what `produce` returns; empty when the value has no code.
+template <class Produce>
+QString ProducedTip(TTipQuantity quantity, Produce&& produce) {
+  try {
+    return ProducedValueTip(produce(), quantity);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace riradevir
