@@ -58,6 +58,7 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   ApplyCommandBarState(LoadCommandBarState(*settings).value_or(DefaultCommandBarState()));
 
   CreateDocks();
+  CreateViewDocks();
   const QByteArray dockState = settings->value(kDockStateKey).toByteArray();
   initialSizesPending_ = dockState.isEmpty() || !restoreState(dockState);
 

@@ -331,6 +331,7 @@ void CModesPane::SwitchMode(TMode mode) {
   profileToolBar_->setVisible(mode == TMode::kModulation);
   stopAction_->setVisible(mode != TMode::kHarmonic);
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::Start() {
@@ -383,6 +384,7 @@ void CModesPane::AddProfile() {
   BindModulationRows();
   GridOf(TMode::kModulation)->Refresh();
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::RemoveSelectedProfile() {
@@ -395,6 +397,7 @@ void CModesPane::RemoveSelectedProfile() {
   BindModulationRows();
   if (CPropertyGridItem* next = modulationCategory_->Child(index)) grid->Select(next);
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::UpdateRemoveButton() {
@@ -419,6 +422,7 @@ int CModesPane::OnHarmonicNotify(int code, CPropertyGridItem* item) {
   if (item == harmonicProfileRow_) {
     RebindProfileValueRows(harmonicProfileRow_, setup_.harmonicProfile);
   }
+  emit setupChanged();
   return 0;
 }
 
@@ -431,12 +435,14 @@ int CModesPane::OnModulationNotify(int code, CPropertyGridItem* item) {
   }
   // Other rows of the same profile show the new value.
   GridOf(TMode::kModulation)->Refresh();
+  emit setupChanged();
   return 0;
 }
 
 int CModesPane::OnLfmNotify(int code, CPropertyGridItem* item) {
   if (code != CPropertyGrid::kValueChangedCode) return 0;
   if (item == correctionRow_) ApplyCorrectionRule();
+  emit setupChanged();
   return 0;
 }
 
@@ -455,6 +461,7 @@ void CModesPane::ApplyConfiguration(const TChannelConfiguration& block) {
   ApplyCorrectionRule();
   for (CPropertyGrid* grid : grids_) grid->Refresh();
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::Store(TArchiveWriter& out) const {

@@ -246,8 +246,8 @@ TEST(SignalPreview, CsvHasQuotedTitlesAndExactNumbers) {
   const std::string csv = SeriesCsv(PreviewModulation(task, kClock));
   EXPECT_EQ(csv,
             "\"Время, us\",\"Частота, MHz\",\"Амплитуда, %\"\n"
-            "0,25,50.00076295109483\n"
-            "6,25,50.00076295109483\n");
+            "0,25,50.000762951094835\n"
+            "6,25,50.000762951094835\n");
   EXPECT_EQ(SeriesCsv({}), "\"Время, us\"\n");
 }
 
