@@ -87,7 +87,7 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void CreateMainToolBar();
   void CreateDocks();
-  // The signal and event-log views, docked below the right-hand tab group.
+  // The signal and event-log views, docked under the right-hand tab group.
   void CreateViewDocks();
   void CreatePanes();
   void CreateReadProgress();

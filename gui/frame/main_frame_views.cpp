@@ -22,10 +22,10 @@ void CMainFrame::CreateViewDocks() {
   };
   QDockWidget* signal = makeDock(pane::kSignalView, "Сигнал", signalView_);
   QDockWidget* log = makeDock(pane::kLogView, "Журнал", logView_);
-  // Below the tab group on the right, as a tab group of their own with the signal in front.
-  splitDockWidget(docks_[pane::kOptions], signal, Qt::Vertical);
-  tabifyDockWidget(signal, log);
-  signal->raise();
+  // Under the tab group on the right, one above the other, so that both show beside the
+  // channel panes whichever tab is in front.
+  addDockWidget(Qt::RightDockWidgetArea, signal, Qt::Vertical);
+  addDockWidget(Qt::RightDockWidgetArea, log, Qt::Vertical);
 }
 
 }  // namespace riradevir

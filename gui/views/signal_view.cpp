@@ -163,6 +163,11 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
       if (pane == followed_) ScheduleRedraw();
     });
     pane->installEventFilter(this);
+    // A frame takes its panes down before the docks that hold the views.
+    connect(pane, &QObject::destroyed, this, [this, pane] {
+      std::erase(panes_, pane);
+      if (followed_ == pane) followed_ = panes_.empty() ? nullptr : panes_.front();
+    });
   }
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { FollowFocus(now); });
@@ -171,9 +176,7 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
   Redraw();
 }
 
-CSignalView::~CSignalView() {
-  for (CModesPane* pane : panes_) pane->removeEventFilter(this);
-}
+CSignalView::~CSignalView() = default;
 
 void CSignalView::Follow(CModesPane* pane) {
   if (pane == followed_) return;

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "gui/commands/command_ids.h"
+#include "gui/items/produced_value_tip.h"
 #include "gui/panes/modes_pane.h"
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/file_dialogs.h"
@@ -128,9 +129,10 @@ TEST_F(SignalViewTest, FollowsTheModeAndThePaneInFront) {
 
   // Working in the second pane brings it in front.
   host.show();
-  QApplication::setActiveWindow(&host);
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
   Pane(1).Grid()->setFocus();
-  if (QApplication::focusWidget() != Pane(1).Grid()) GTEST_SKIP() << "no focus offscreen";
+  ASSERT_TRUE(Pane(1).isAncestorOf(QApplication::focusWidget()));
   EXPECT_EQ(view->Followed(), &Pane(1));
   Settle();
   EXPECT_TRUE(view->Title().startsWith("Второй канал: ЛЧМ"));
