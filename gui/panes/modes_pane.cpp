@@ -72,7 +72,14 @@ CPropertyGridItemNumber* AddSlotItem(CPropertyGridItem* parent, const QString& c
 
 CModesPane::CModesPane(int channel, TIOWrapper& wrapper) : channel_(channel), wrapper_(wrapper) {}
 
-CModesPane::~CModesPane() = default;
+CModesPane::~CModesPane() {
+  // Taking the children down moves the focus among them; their signals must not reach the
+  // pane half destroyed.
+  for (CPropertyGrid* grid : grids_) {
+    if (grid) grid->disconnect(this);
+  }
+  if (modeCombo_) modeCombo_->disconnect(this);
+}
 
 void CModesPane::Create(QWidget* parent) {
   setParent(parent);
