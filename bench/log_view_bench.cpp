@@ -2,8 +2,8 @@
 // What the event-log view costs board traffic. A register read (command and reply, two USB
 // transfers, each logged) through the layer with the file log on, the interface's event loop
 // run after every read: without the view, and with the view attached and on screen (taking
-// news every 50 ms and repainting). Then the same reads while another thread writes bursts
-// of 100,000 records, and the view taking in such a burst.
+// news every 50 ms and repainting). Then the same reads during a burst of 100,000 records
+// written by another thread, and the view taking in such a burst.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -66,41 +66,42 @@ void BM_RegisterRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterRead)->Arg(0)->Arg(1)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
-// Writes bursts of kBurstRecords info records, one after another, until it is destroyed.
-class TBurstWriter {
- public:
-  TBurstWriter()
-      : thread_([this] {
-          while (!stop_) {
-            for (int i = 0; i < kBurstRecords && !stop_; ++i) {
-              WriteLogRecord(LogLevel::Info, "io_wrapper", kPosition, "burst record");
-            }
-            ++bursts_;
-          }
-        }) {}
-  ~TBurstWriter() {
-    stop_ = true;
-    thread_.join();
-  }
-  int Bursts() const { return bursts_; }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::atomic<int> bursts_{0};
-  std::thread thread_;
-};
-
-// Arg: 0 without the view, 1 with it. The writer contends for the log file in both.
-void BM_RegisterReadDuringBursts(benchmark::State& state) {
+// Arg: 0 without the view, 1 with it. Each iteration: another thread writes one burst of
+// kBurstRecords info records (to the log file as well) while the interface thread reads the
+// register and runs its events until the burst is over; the time is that of the reads.
+void BM_RegisterReadDuringABurst(benchmark::State& state) {
   bench::TBoardLink link;
   TShownView shown(state.range(0) != 0);
   const TRegister reg = ReadableRegister();
-  TBurstWriter writer;
-  for (auto _ : state) ReadAndRunEvents(reg);
-  ReportPerTransfer(state, static_cast<double>(state.iterations()));
-  state.counters["bursts"] = writer.Bursts();
+  double reads = 0;
+  double readSeconds = 0;
+  for (auto _ : state) {
+    std::atomic<bool> done{false};
+    std::thread writer([&done] {
+      for (int i = 0; i < kBurstRecords; ++i) {
+        WriteLogRecord(LogLevel::Info, "io_wrapper", kPosition, "burst record");
+      }
+      done = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while (!done) {
+      ReadAndRunEvents(reg);
+      ++reads;
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    readSeconds += spent.count();
+    state.SetIterationTime(spent.count());
+    writer.join();
+  }
+  state.counters["reads"] = reads;
+  state.counters["per_transfer_us"] = readSeconds * 1e6 / (reads * kTransfersPerRead);
 }
-BENCHMARK(BM_RegisterReadDuringBursts)->Arg(0)->Arg(1)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegisterReadDuringABurst)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The interface thread's share of a burst: the view takes in 100,000 new records (the
 // newest 10,000 stay) and repaints.

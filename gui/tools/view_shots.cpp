@@ -61,7 +61,12 @@ int main(int argc, char** argv) {
   chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 1", "Девиация, MHz"}), "5");
   chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 2", "Сигнал"}), "Включено");
   chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Длительность, us"}), "150");
-  chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Амплитуда, {%, dB}"}), "60");
+  chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Амплитуда, {%, dB}"}), "60 %");
+  chirp->Select(chirp->FindPath({"ЛЧМ"}));
+  // The pane the user works in is the one drawn.
+  frame.activateWindow();
+  RunEvents(100);
+  first.Grid()->setFocus();
   frame.SignalView()->Follow(&first);
   RunEvents(300);
 

@@ -125,6 +125,8 @@ QAction* CLogView::LevelAction(LogLevel level) const {
 void CLogView::Pull() {
   if (IsPaused()) return;
   TLogRing::TNews news = ring_->Since(seen_);
+  const bool flood = news.entries.size() >= kFloodRecords;
+  pullTimer_.setInterval(flood ? kFloodPullIntervalMs : kPullIntervalMs);
   if (news.entries.empty()) return;
   seen_ = news.entries.back()->sequence;
   missed_ += news.dropped;

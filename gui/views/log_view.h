@@ -25,6 +25,10 @@ class CLogView : public QWidget {
 
  public:
   static constexpr int kPullIntervalMs = 50;
+  // While records flood in (a pull brings kFloodRecords or more), news is taken this often
+  // instead: nobody reads that fast, and the interface stays free for the user.
+  static constexpr int kFloodPullIntervalMs = 250;
+  static constexpr std::size_t kFloodRecords = 2000;
 
   // Attaches `ring` (a new one of the default capacity when empty) to the event log for the
   // view's lifetime.
@@ -34,6 +38,7 @@ class CLogView : public QWidget {
   // Takes what the ring received since the last call; the timer calls it. Nothing while
   // paused.
   void Pull();
+  int PullInterval() const { return pullTimer_.interval(); }
 
   void SetPaused(bool paused);
   bool IsPaused() const;

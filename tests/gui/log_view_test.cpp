@@ -106,6 +106,11 @@ TEST_F(LogViewTest, KeepsTheNewestRecordsAndCountsTheMissedOnes) {
   EXPECT_EQ(Messages(full).front(), "15000");
   EXPECT_EQ(Messages(full).back(), "24999");
   EXPECT_EQ(full.MissedCount(), 15000u);
+  // While records flood in, news is taken less often; a trickle brings the pace back.
+  EXPECT_EQ(full.PullInterval(), CLogView::kFloodPullIntervalMs);
+  Write(3);
+  full.Pull();
+  EXPECT_EQ(full.PullInterval(), CLogView::kPullIntervalMs);
 }
 
 TEST_F(LogViewTest, FiltersByLevelAndText) {
