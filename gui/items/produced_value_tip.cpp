@@ -25,10 +25,10 @@ QString Fixed(double value, int decimals) {
   return text;
 }
 
-// Enough decimals to tell neighbouring codes apart.
+// One decimal more than the step's first digit needs, so that neighbouring codes differ.
 int DecimalsFor(double step) {
   if (!(step > 0) || !std::isfinite(step)) return 6;
-  return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 15);
+  return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)) + 1, 0, 15);
 }
 
 // Three significant digits under the largest SI prefix that keeps them at 1 or more.

@@ -1,7 +1,7 @@
 #pragma once
 // Tooltips of the value rows that become register codes: the value the board actually
 // produces from the code and the step between neighbouring codes, e.g.
-// "Фактически: 10,0000000000014 MHz; шаг 355 nHz".
+// "Фактически: 10,00000000000014 MHz; шаг 355 nHz".
 
 #include <QString>
 #include <exception>

@@ -402,7 +402,8 @@ void CModesPane::RemoveSelectedProfile() {
   setup_.modulationRows.erase(setup_.modulationRows.begin() + index);
   selected->Remove();
   BindModulationRows();
-  if (CPropertyGridItem* next = modulationCategory_->Child(index)) grid->Select(next);
+  // The view would move the selection to a neighbour; only a row in the same place takes it.
+  grid->Select(modulationCategory_->Child(index));
   UpdateRemoveButton();
   emit setupChanged();
 }

@@ -177,25 +177,30 @@ void COptionsPane::SendToWrapper(std::size_t index) {
     return;
   }
   const std::int32_t& value = field.integer(settings_);
-  auto* choice = static_cast<CPropertyGridItemEnum*>(rows_[index]);
+  // The control and write method rows are choices; the DAC rows are on-off rows.
+  auto* choice = field.kind == TSettingKind::Choice
+                     ? static_cast<CPropertyGridItemEnum*>(rows_[index])
+                     : nullptr;
   // A refused control setting shows what the wrapper holds afterwards.
-  auto setOrRevert = [&](void (TIOWrapper::*set)(int), int (TIOWrapper::*get)()) {
+  auto setOrRevert = [&](auto set, auto get) {
     try {
-      (wrapper_.*set)(value);
+      set();
     } catch (...) {
-      choice->SetEnum((wrapper_.*get)());
+      choice->SetEnum(get());
       throw;
     }
   };
   if (&value == &settings_.ddsControl) {
-    setOrRevert(&TIOWrapper::SetDdsControl, &TIOWrapper::GetDdsControl);
+    setOrRevert([&] { wrapper_.SetDdsControl(value); }, [&] { return wrapper_.GetDdsControl(); });
   } else if (&value == &settings_.modulationControl) {
-    setOrRevert(&TIOWrapper::SetModulationControl, &TIOWrapper::GetModulationControl);
+    setOrRevert([&] { wrapper_.SetModulationControl(value); },
+                [&] { return wrapper_.GetModulationControl(); });
   } else if (&value == &settings_.transferMethod) {
     wrapper_.SetTransferMethod(value);
     choice->SetEnum(wrapper_.GetTransferMethod());
   } else if (&value == &settings_.controlSignals) {
-    setOrRevert(&TIOWrapper::SetControlSignals, &TIOWrapper::GetControlSignals);
+    setOrRevert([&] { wrapper_.SetControlSignals(value); },
+                [&] { return wrapper_.GetControlSignals(); });
   } else if (&value == &settings_.dacEnabled[0]) {
     wrapper_.SetDacEnabled(0, value);
   } else if (&value == &settings_.dacEnabled[1]) {

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   modes.ModeCombo()->setCurrentIndex(1);
   modes.OnCommand(cmd::kAddProfile);
   modes.OnCommand(cmd::kAddProfile);
-  modes.GridOf(CModesPane::TMode::kModulation)->Select(
-      modes.GridOf(CModesPane::TMode::kModulation)->FindItem("Профиль"));
+  modes.GridOf(CModesPane::TMode::kModulation)
+      ->Select(modes.GridOf(CModesPane::TMode::kModulation)->FindItem("Профиль"));
   saved = Save(modesHost, dir, "modes_modulation") && saved;
   modes.ModeCombo()->setCurrentIndex(2);
   modesHost.resize(640, 760);
