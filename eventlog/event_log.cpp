@@ -1,13 +1,16 @@
 // The process-wide loggers: one filter and one lock per level, one shared destination.
 #include "eventlog/event_log.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "eventlog/line_format.h"
+#include "eventlog/log_observer.h"
 #include "eventlog/log_sink.h"
 
 namespace riradevir {
@@ -24,6 +27,8 @@ struct TLevelLogger {
 struct TLogState {
   std::array<TLevelLogger, kLevelCount> levels;
   std::shared_ptr<TLogSink> sink;  // none before InitEventLog: records are dropped
+  // Views inside the program; they outlive set-ups and resets, their owners remove them.
+  std::vector<std::shared_ptr<TLogObserver>> observers;
   std::string name;
   bool withTime = true;
   std::string syslogPort = "514";
@@ -86,15 +91,22 @@ std::array<TTagFilter, kLevelCount> MakeFilters(const std::vector<TFilterItem>& 
   return filters;
 }
 
+// Runs `change` with every level's lock held, so that no record is being written meanwhile.
+template <typename Change>
+void WithAllLevelsLocked(Change&& change) {
+  auto& levels = State().levels;
+  std::scoped_lock lock(levels[0].mutex, levels[1].mutex, levels[2].mutex, levels[3].mutex);
+  change(State());
+}
+
 void Install(std::shared_ptr<TLogSink> sink, std::array<TTagFilter, kLevelCount> filters,
              const std::string& name, bool withTime) {
-  auto& state = State();
-  auto& levels = state.levels;
-  std::scoped_lock lock(levels[0].mutex, levels[1].mutex, levels[2].mutex, levels[3].mutex);
-  for (std::size_t i = 0; i < kLevelCount; ++i) levels[i].filter = std::move(filters[i]);
-  state.sink = std::move(sink);
-  state.name = name;
-  state.withTime = withTime;
+  WithAllLevelsLocked([&](TLogState& state) {
+    for (std::size_t i = 0; i < kLevelCount; ++i) state.levels[i].filter = std::move(filters[i]);
+    state.sink = std::move(sink);
+    state.name = name;
+    state.withTime = withTime;
+  });
 }
 
 }  // namespace
@@ -124,8 +136,29 @@ void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view posit
   std::lock_guard lock(logger->mutex);
   const auto& state = State();
   if (state.sink == nullptr || !logger->filter.IsEnabled(tag)) return;
+  if (!state.observers.empty()) {
+    const TLogRecordView record{std::chrono::system_clock::now(), level, tag, position, message};
+    for (const auto& observer : state.observers) observer->OnLogRecord(record);
+  }
   state.sink->Write(
       level, log_format::FormatLogLine(level, state.withTime, state.name, position, message));
+}
+
+void AddLogObserver(std::shared_ptr<TLogObserver> observer) {
+  if (!observer) return;
+  WithAllLevelsLocked([&](TLogState& state) { state.observers.push_back(std::move(observer)); });
+}
+
+void RemoveLogObserver(const TLogObserver* observer) {
+  std::shared_ptr<TLogObserver> removed;  // released after the locks
+  WithAllLevelsLocked([&](TLogState& state) {
+    auto& observers = state.observers;
+    const auto found = std::find_if(observers.begin(), observers.end(),
+                                    [&](const auto& o) { return o.get() == observer; });
+    if (found == observers.end()) return;
+    removed = std::move(*found);
+    observers.erase(found);
+  });
 }
 
 void ResetEventLogForTests() {

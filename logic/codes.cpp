@@ -110,6 +110,16 @@ TProducedValue ProducedProfileDuration(double durationUs) {
   return {CalcProfileDurationSteps(durationUs) * kProfileDurationStepUs, kProfileDurationStepUs};
 }
 
+TProducedValue ProducedAmplitude(double percent) {
+  const double step = 100.0 / 65535.0;
+  return {CalcKodAr(percent) * step, step};
+}
+
+TProducedValue ProducedOffset(double volts) {
+  const double step = kDacFullScaleVolts / 32767.0;
+  return {static_cast<std::int16_t>(CalcKodO(volts)) * step, step};
+}
+
 std::uint16_t CodePart(std::int64_t code, int part) {
   if (part < 0 || part > 3) throw std::logic_error("type is too small for requested part");
   return static_cast<std::uint16_t>(code >> (16 * part));

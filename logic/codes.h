@@ -66,6 +66,10 @@ TProducedValue ProducedStageDuration(double durationUs, double clockMHz);
 TProducedValue ProducedDeviation(double deviationMHz, double stageDurationUs, double clockMHz);
 // A modulation profile duration in microseconds.
 TProducedValue ProducedProfileDuration(double durationUs);
+// Percent of full scale, after the clamp to 0-100 %.
+TProducedValue ProducedAmplitude(double percent);
+// Volts, after the clamp to the offset register's range.
+TProducedValue ProducedOffset(double volts);
 
 // Part k (0 = bits 15..0, 1 = bits 31..16, 2 = bits 47..32) of a wide code.
 std::uint16_t CodePart(std::int64_t code, int part);

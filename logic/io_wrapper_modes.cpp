@@ -7,6 +7,7 @@
 #include "logic/codes.h"
 #include "logic/io_wrapper.h"
 #include "logic/io_wrapper_log.h"
+#include "logic/messages.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
 
@@ -21,8 +22,6 @@ void CheckProfileCodes(const TSignalProfile& profile, double clock) {
   CalcKodAr(profile.amplitude);
   CalcKodO(profile.offset);
 }
-
-constexpr char kMissingDurationMessage[] = "Не задана длительность профиля модуляции.";
 
 constexpr std::uint16_t kClearAccumulators = 0x000F;  // Clr_ph1, Clr_ph2, Clr_fq1, Clr_fq2
 

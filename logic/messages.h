@@ -9,5 +9,7 @@ inline constexpr const char* kNotConnectedMessage = "Устройство не �
 // What the user is told for a link that is not open, and for a missing clock.
 inline constexpr const char* kBoardMissingMessage = "Отладочная плата не подключена.";
 inline constexpr const char* kClockMissingMessage = "Не удалось обнаружить источник тактового сигнала.";
+// A modulation task with fewer durations than profiles.
+inline constexpr const char* kMissingDurationMessage = "Не задана длительность профиля модуляции.";
 
 }  // namespace riradevir

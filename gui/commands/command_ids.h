@@ -37,5 +37,7 @@ constexpr int kChannel2 = 4006;
 constexpr int kRegisters = 4004;
 constexpr int kOptions = 4007;
 constexpr int kRegisterFields = 4008;
+constexpr int kSignalView = 4009;
+constexpr int kLogView = 4010;
 
 }  // namespace riradevir::pane

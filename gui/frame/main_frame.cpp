@@ -70,6 +70,7 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   setAcceptDrops(true);
   CreateMainToolBar();
   CreateDocks();
+  CreateViewDocks();
   CreatePanes();
   CreateReadProgress();
   // After the panes: the toolbar options apply to their toolbars too.
@@ -113,6 +114,14 @@ void CMainFrame::ArrangeInitialDocks() {
   tabifyDockWidget(docks_[pane::kOptions], docks_[pane::kRegisters]);
   tabifyDockWidget(docks_[pane::kOptions], docks_[pane::kRegisterFields]);
   docks_[pane::kOptions]->raise();
+  // The views sit under the tab group, one above the other (once they exist).
+  for (const int id : {pane::kSignalView, pane::kLogView}) {
+    if (QDockWidget* dock = Dock(id)) {
+      dock->setFloating(false);
+      addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+      dock->show();
+    }
+  }
 }
 
 void CMainFrame::SizeInitialDocks() {
@@ -121,6 +130,11 @@ void CMainFrame::SizeInitialDocks() {
               Qt::Horizontal);
   resizeDocks({docks_[pane::kChannel1], docks_[pane::kChannel2]}, {height() / 2, height() / 2},
               Qt::Vertical);
+  // The tab group keeps half the height; the two views share the rest.
+  if (Dock(pane::kSignalView) && Dock(pane::kLogView)) {
+    resizeDocks({docks_[pane::kOptions], docks_[pane::kSignalView], docks_[pane::kLogView]},
+                {height() / 2, height() / 4, height() / 4}, Qt::Vertical);
+  }
 }
 
 void CMainFrame::OnResetLayout() {

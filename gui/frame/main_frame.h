@@ -26,6 +26,8 @@ class QToolBar;
 
 namespace riradevir {
 
+class CLogView;
+class CSignalView;
 class TIOWrapper;
 class TRegistersSet;
 
@@ -51,6 +53,8 @@ class CMainFrame : public QMainWindow {
   CModesPane& Channel2Pane() { return channel2_; }
   COptionsPane& OptionsPane() { return options_; }
   CRegisterFieldsPane& RegisterFieldsPane() { return fields_; }
+  CSignalView* SignalView() const { return signalView_; }
+  CLogView* LogView() const { return logView_; }
 
   const QString& StartDirectory() const { return startDirectory_; }
   const QString& ConfigComment() const { return comment_; }
@@ -96,6 +100,8 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void CreateMainToolBar();
   void CreateDocks();
+  // The signal and event-log views, docked under the right-hand tab group.
+  void CreateViewDocks();
   void CreatePanes();
   void CreateReadProgress();
   void CreateRecentMenu();
@@ -123,6 +129,8 @@ class CMainFrame : public QMainWindow {
   CModesPane channel2_{1, wrapper_};
   COptionsPane options_{wrapper_};
   CRegisterFieldsPane fields_{registers_};
+  CSignalView* signalView_ = nullptr;
+  CLogView* logView_ = nullptr;
   QString startDirectory_;
   QString comment_ = kNoCommentText;
 

@@ -71,4 +71,13 @@ QString ProducedValueTip(const TProducedValue& produced, TTipQuantity quantity) 
   return "Фактически: " + value + "; шаг " + step;
 }
 
+QString ValueToStep(double value, double step) {
+  return Fixed(value, DecimalsFor(step));
+}
+
+QString AmountWithPrefix(double value, const QString& unit) {
+  if (value < 0) return "-" + WithPrefix(-value, unit);
+  return WithPrefix(value, unit);
+}
+
 }  // namespace riradevir

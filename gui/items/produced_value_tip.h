@@ -20,6 +20,11 @@ enum class TTipQuantity {
 // with a decimal comma.
 QString ProducedValueTip(const TProducedValue& produced, TTipQuantity quantity);
 
+// The pieces of a tip, for other views of produced values: a value to its step's precision,
+// and a signed amount to three digits under an SI prefix ("-355 nHz").
+QString ValueToStep(double value, double step);
+QString AmountWithPrefix(double value, const QString& unit);
+
 // The tip of what `produce` returns; empty when the value has no code.
 template <class Produce>
 QString ProducedTip(TTipQuantity quantity, Produce&& produce) {

@@ -72,7 +72,14 @@ CPropertyGridItemNumber* AddSlotItem(CPropertyGridItem* parent, const QString& c
 
 CModesPane::CModesPane(int channel, TIOWrapper& wrapper) : channel_(channel), wrapper_(wrapper) {}
 
-CModesPane::~CModesPane() = default;
+CModesPane::~CModesPane() {
+  // Taking the children down moves the focus among them; their signals must not reach the
+  // pane half destroyed.
+  for (CPropertyGrid* grid : grids_) {
+    if (grid) grid->disconnect(this);
+  }
+  if (modeCombo_) modeCombo_->disconnect(this);
+}
 
 void CModesPane::Create(QWidget* parent) {
   setParent(parent);
@@ -331,6 +338,7 @@ void CModesPane::SwitchMode(TMode mode) {
   profileToolBar_->setVisible(mode == TMode::kModulation);
   stopAction_->setVisible(mode != TMode::kHarmonic);
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::Start() {
@@ -383,6 +391,7 @@ void CModesPane::AddProfile() {
   BindModulationRows();
   GridOf(TMode::kModulation)->Refresh();
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::RemoveSelectedProfile() {
@@ -396,6 +405,7 @@ void CModesPane::RemoveSelectedProfile() {
   // The view would move the selection to a neighbour; only a row in the same place takes it.
   grid->Select(modulationCategory_->Child(index));
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::UpdateRemoveButton() {
@@ -420,6 +430,7 @@ int CModesPane::OnHarmonicNotify(int code, CPropertyGridItem* item) {
   if (item == harmonicProfileRow_) {
     RebindProfileValueRows(harmonicProfileRow_, setup_.harmonicProfile);
   }
+  emit setupChanged();
   return 0;
 }
 
@@ -432,12 +443,14 @@ int CModesPane::OnModulationNotify(int code, CPropertyGridItem* item) {
   }
   // Other rows of the same profile show the new value.
   GridOf(TMode::kModulation)->Refresh();
+  emit setupChanged();
   return 0;
 }
 
 int CModesPane::OnLfmNotify(int code, CPropertyGridItem* item) {
   if (code != CPropertyGrid::kValueChangedCode) return 0;
   if (item == correctionRow_) ApplyCorrectionRule();
+  emit setupChanged();
   return 0;
 }
 
@@ -456,6 +469,7 @@ void CModesPane::ApplyConfiguration(const TChannelConfiguration& block) {
   ApplyCorrectionRule();
   for (CPropertyGrid* grid : grids_) grid->Refresh();
   UpdateRemoveButton();
+  emit setupChanged();
 }
 
 void CModesPane::Store(TArchiveWriter& out) const {

@@ -72,6 +72,11 @@ class CModesPane : public QWidget {
   CPropertyGrid* Grid() const { return GridOf(mode_); }
   CPropertyGrid* GridOf(TMode mode) const { return grids_[static_cast<std::size_t>(mode)]; }
 
+ signals:
+  // What the channel would put out may differ now: a row changed, a profile row came or
+  // went, a configuration was taken over, or another mode was chosen.
+  void setupChanged();
+
  private:
   CPropertyGrid* CreateGrid();
   void FillHarmonicPage();

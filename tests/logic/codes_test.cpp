@@ -132,6 +132,10 @@ TEST(Codes, ProducedValuesAreWhatTheCodesStandFor) {
       {"1 MHz over 100 us", ProducedDeviation(1.0, 100.0, 100.0), 1.0, fStep * 2500, fStep * 2500},
       {"100 us profile", ProducedProfileDuration(100.0), 99.0, 3.0, 0},
       {"9.5 us profile", ProducedProfileDuration(9.5), 9.0, 3.0, 0},
+      {"50 %", ProducedAmplitude(50.0), 32768 * 100.0 / 65535, 100.0 / 65535, 1e-12},
+      {"150 % clamped", ProducedAmplitude(150.0), 100.0, 100.0 / 65535, 1e-12},
+      {"-0.25 V", ProducedOffset(-0.25), -8192 / 32767.0, 1 / 32767.0, 1e-12},
+      {"-2 V clamped", ProducedOffset(-2.0), -32768 / 32767.0, 1 / 32767.0, 1e-12},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(c.produced.value, c.value, c.tolerance) << c.what;

@@ -1,0 +1,96 @@
+#pragma once
+// The "Сигнал" view: what the channel pane in front would make the board put out in its
+// current mode, from the codes the wrapper would send at the current clock frequency, with
+// the typed and produced value of every parameter under the plot. It only reads the panes'
+// records and the clock; it never talks to the board.
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+#include "logic/signal_preview.h"
+
+class QAction;
+class QChart;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QTableWidget;
+class QValueAxis;
+
+namespace riradevir {
+
+class CModesPane;
+class TIOWrapper;
+
+class CSignalView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A change is drawn this long after it, at the latest, plus the drawing itself.
+  static constexpr int kRedrawDelayMs = 20;
+  // How often the clock frequency is compared with the one drawn.
+  static constexpr int kClockWatchMs = 250;
+
+  // Follows the first of `panes` until another one takes the keyboard focus or the followed
+  // one is hidden behind another tab. `wrapper` and the panes must outlive the view.
+  CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> panes, QWidget* parent = nullptr);
+  ~CSignalView() override;
+
+  void Follow(CModesPane* pane);
+  CModesPane* Followed() const { return followed_; }
+
+  // Works the preview out and draws it now; changes of the followed pane, its mode or the
+  // clock do it within kRedrawDelayMs.
+  void Redraw();
+  bool RedrawPending() const { return redrawTimer_.isActive(); }
+
+  const TSignalPreview& Preview() const { return preview_; }
+  // Why nothing is drawn (the error the mode's start would raise); empty while drawn.
+  const QString& ErrorText() const { return error_; }
+  QString Title() const;
+  QChartView* ChartView() const { return chartView_; }
+  QTableWidget* ValuesTable() const { return values_; }
+
+  // The context menu of the plot: the picture as PNG, the curves as CSV, each asking for a
+  // file name first. Failures are shown in the error box.
+  QAction* SaveImageAction() const { return saveImage_; }
+  QAction* SaveCsvAction() const { return saveCsv_; }
+  bool SaveImage(const QString& path);
+  bool SaveCsv(const QString& path);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ScheduleRedraw();
+  void FollowFocus(QWidget* focused);
+  void DrawCurves();
+  void FillValues();
+  void AskAndSave(bool image);
+
+  const TIOWrapper& wrapper_;
+  std::vector<CModesPane*> panes_;
+  CModesPane* followed_ = nullptr;
+  TSignalPreview preview_;
+  QString error_;
+  double drawnClock_ = 0.0;
+
+  QTimer redrawTimer_;
+  QTimer clockWatch_;
+  QLabel* title_ = nullptr;
+  QLabel* errorLabel_ = nullptr;
+  QChart* chart_ = nullptr;
+  QChartView* chartView_ = nullptr;
+  QLineSeries* primary_ = nullptr;    // voltage, or frequency
+  QLineSeries* secondary_ = nullptr;  // amplitude
+  QValueAxis* timeAxis_ = nullptr;
+  QValueAxis* primaryAxis_ = nullptr;
+  QValueAxis* secondaryAxis_ = nullptr;
+  QTableWidget* values_ = nullptr;
+  QAction* saveImage_ = nullptr;
+  QAction* saveCsv_ = nullptr;
+};
+
+}  // namespace riradevir
