@@ -104,6 +104,11 @@ void CMainFrame::CreateDocks() {
 }
 
 void CMainFrame::ArrangeInitialDocks() {
+  // The views leave first and come back under the tab group, so the panes find their places
+  // as on the first run.
+  for (const int id : {pane::kSignalView, pane::kLogView}) {
+    if (QDockWidget* dock = Dock(id)) removeDockWidget(dock);
+  }
   for (const auto& info : kDocks) {
     QDockWidget* dock = docks_[info.id];
     dock->setFloating(false);
@@ -130,10 +135,10 @@ void CMainFrame::SizeInitialDocks() {
               Qt::Horizontal);
   resizeDocks({docks_[pane::kChannel1], docks_[pane::kChannel2]}, {height() / 2, height() / 2},
               Qt::Vertical);
-  // The tab group keeps half the height; the two views share the rest.
+  // On the right the plot needs the most height, the log the least.
   if (Dock(pane::kSignalView) && Dock(pane::kLogView)) {
     resizeDocks({docks_[pane::kOptions], docks_[pane::kSignalView], docks_[pane::kLogView]},
-                {height() / 2, height() / 4, height() / 4}, Qt::Vertical);
+                {height() * 3 / 10, height() * 9 / 20, height() / 4}, Qt::Vertical);
   }
 }
 
