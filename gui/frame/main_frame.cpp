@@ -138,7 +138,7 @@ void CMainFrame::SizeInitialDocks() {
   // On the right the plot needs the most height, the log the least.
   if (Dock(pane::kSignalView) && Dock(pane::kLogView)) {
     resizeDocks({docks_[pane::kOptions], docks_[pane::kSignalView], docks_[pane::kLogView]},
-                {height() * 3 / 10, height() * 9 / 20, height() / 4}, Qt::Vertical);
+                {height() * 2 / 5, height() * 2 / 5, height() / 5}, Qt::Vertical);
   }
 }
 
