@@ -9,20 +9,10 @@
 namespace riradevir {
 namespace {
 
-constexpr double kFloorDb = -78.3;
 // Position of "dB" in the row's unit set; "%" is 0.
 constexpr std::size_t kDecibelUnit = 1;
 
 }  // namespace
-
-double DbToPercent(double db) {
-  return std::pow(10.0, db / 20) * 100;
-}
-
-double PercentToDb(double percent) {
-  if (percent < 1) return kFloorDb;
-  return 20 * std::log10(std::min(percent, 100.0) / 100);
-}
 
 CItemAmplitude::CItemAmplitude(QString caption, double value, double* bind)
     : CItemDimension(std::move(caption), value, {}, bind) {

@@ -3,13 +3,13 @@
 // decibels are never positive (6 dB means -6 dB); typed percentages are taken as they are.
 
 #include "gui/items/item_dimension.h"
+#include "units/value_entry.h"
 
 namespace riradevir {
 
-// 10^(dB / 20) × 100.
-double DbToPercent(double db);
-// Below 1 % the floor of -78.3 dB; above 100 % the limit of 0 dB.
-double PercentToDb(double percent);
+// The conversions live with the units, where the command-line program uses them too.
+using dim_parsing::DbToPercent;
+using dim_parsing::PercentToDb;
 
 class CItemAmplitude : public CItemDimension {
  public:

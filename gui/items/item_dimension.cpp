@@ -6,29 +6,9 @@
 #include "gui/propertygrid/grid_text.h"
 #include "units/quantity_text.h"
 #include "units/si_prefix_table.h"
+#include "units/value_entry.h"
 
 namespace riradevir {
-namespace {
-
-// number × from ÷ to. Unit factors and display scales are powers of ten, so their ratio is
-// taken as an exact power of ten and applied in one correctly rounded step: 1 ms is exactly
-// 1000 us, not 999.9999999999999.
-double Rescale(double number, double from, double to) {
-  const double ratio = from / to;
-  if (ratio > 0 && std::isfinite(ratio)) {
-    const long exponent = std::lround(std::log10(ratio));
-    if (exponent >= -22 && exponent <= 22) {
-      const double power = dim_parsing::PowerOfTen(static_cast<int>(std::labs(exponent)));
-      const double exact = exponent >= 0 ? power : 1 / power;
-      if (std::fabs(ratio / exact - 1) < 1e-9) {
-        return exponent >= 0 ? number * power : number / power;
-      }
-    }
-  }
-  return number * from / to;
-}
-
-}  // namespace
 
 CItemDimension::CItemDimension(QString caption, double value, const QString&, double* bind)
     : CPropertyGridItemDouble(std::move(caption), value, QStringLiteral("%g"), bind) {}
@@ -90,7 +70,7 @@ double CItemDimension::ParseToDisplay(const QString& text) const {
   const dim_parsing::TQuantityText quantity = dim_parsing::SplitQuantity(bytes);
   const double factor =
       parsed.dimension->Factor(quantity.unit ? *quantity.unit : units_.DefaultUnit());
-  const double number = Rescale(*quantity.number, factor, displayScale_);
+  const double number = dim_parsing::Rescale(*quantity.number, factor, displayScale_);
   if (!std::isfinite(number)) throw std::logic_error("value out of range");
   return number;
 }

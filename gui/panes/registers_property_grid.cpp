@@ -1,6 +1,5 @@
 #include "gui/panes/registers_property_grid.h"
 
-#include <QApplication>
 #include <stdexcept>
 
 #include "gui/commands/command_ids.h"
