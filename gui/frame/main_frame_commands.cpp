@@ -9,6 +9,7 @@
 #include "gui/commands/command_ids.h"
 #include "gui/commands/command_table.h"
 #include "gui/frame/main_frame.h"
+#include "gui/propertygrid/property_grid.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 
@@ -91,6 +92,9 @@ void CMainFrame::UpdateCommands() {
 }
 
 void CMainFrame::Dispatch(int id) {
+  // Menu and toolbar commands take no focus from an open editor of a pane: what it holds is
+  // committed first, so that a command sends, saves or re-reads what the user sees.
+  for (CPropertyGrid* grid : findChildren<CPropertyGrid*>()) grid->CommitOpenEditor();
   switch (id) {
     case cmd::kConnect:
       OnConnect();

@@ -93,7 +93,11 @@ bool CBasicSinglePane::MatchesSearch(const CPropertyGridItem& item, const QStrin
 void CBasicSinglePane::AddToolBarCommand(int id, const QString& caption) {
   QAction* action = toolbar_->addAction(CommandIcon(id), caption);
   action->setData(id);
-  connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  connect(action, &QAction::triggered, this, [this, id] {
+    // A toolbar button takes no focus from an open editor: its text is committed first.
+    if (grid_) grid_->CommitOpenEditor();
+    OnCommand(id);
+  });
 }
 
 }  // namespace riradevir

@@ -90,7 +90,10 @@ void CModesPane::Create(QWidget* parent) {
   mainToolBar_ = new QToolBar(this);
   mainToolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   mainToolBar_->setIconSize(QSize(16, 16));
-  mainToolBar_->addWidget(new QLabel("Режим ", mainToolBar_));
+  auto* modeLabel = new QLabel("Режим", mainToolBar_);
+  // The gap before the combo box is the label's margin, not part of its text.
+  modeLabel->setContentsMargins(0, 0, 4, 0);
+  mainToolBar_->addWidget(modeLabel);
   modeCombo_ = new QComboBox(mainToolBar_);
   for (const char* name : kModeNames) modeCombo_->addItem(name);
   modeCombo_->setFixedWidth(200);
@@ -125,10 +128,24 @@ void CModesPane::Create(QWidget* parent) {
   modulationCategory_->Expand();
   FillLfmPage();
 
-  connect(startAction_, &QAction::triggered, this, [this] { Start(); });
-  connect(stopAction_, &QAction::triggered, this, [this] { Stop(); });
-  connect(addAction_, &QAction::triggered, this, [this] { AddProfile(); });
-  connect(removeAction_, &QAction::triggered, this, [this] { RemoveSelectedProfile(); });
+  // A toolbar button takes no focus: what is typed in an open editor is committed first, so
+  // that the command works on what the user sees.
+  connect(startAction_, &QAction::triggered, this, [this] {
+    CommitOpenEditors();
+    Start();
+  });
+  connect(stopAction_, &QAction::triggered, this, [this] {
+    CommitOpenEditors();
+    Stop();
+  });
+  connect(addAction_, &QAction::triggered, this, [this] {
+    CommitOpenEditors();
+    AddProfile();
+  });
+  connect(removeAction_, &QAction::triggered, this, [this] {
+    CommitOpenEditors();
+    RemoveSelectedProfile();
+  });
   connect(GridOf(TMode::kModulation), &CPropertyGrid::selectionChanged, this,
           [this] { UpdateRemoveButton(); });
   connect(modeCombo_, &QComboBox::currentIndexChanged, this,
@@ -328,6 +345,10 @@ bool CModesPane::OnCommand(int id) {
   if (!action) return false;
   action->trigger();
   return true;
+}
+
+void CModesPane::CommitOpenEditors() {
+  for (CPropertyGrid* grid : grids_) grid->CommitOpenEditor();
 }
 
 void CModesPane::SwitchMode(TMode mode) {

@@ -91,6 +91,8 @@ class CModesPane : public QWidget {
   // The profile rows bound to the record's row list, after it grew or shrank.
   void BindModulationRows();
 
+  // Commits an open editor of any page before a toolbar command reads the record.
+  void CommitOpenEditors();
   void SwitchMode(TMode mode);
   void Start();
   void Stop();

@@ -247,7 +247,7 @@ int CRegistersPropertyGrid::OnGridNotify(int code, CPropertyGridItem* item) {
                                                      static_cast<qsizetype>(kProfileChoiceCaption.size()))) {
       if (auto* selector = dynamic_cast<CPropertyGridItemEnum*>(item)) OnProfileChosen(selector);
     }
-    AfterEdit();
+    AfterEdit(item);
   });
   // Also after a failure: the rows show what their records hold now.
   Grid()->Refresh();
@@ -287,8 +287,9 @@ void CRegistersPropertyGrid::Rebind(TRegisterRow* row, int profile) {
   throw std::logic_error("register with given settings was not found");
 }
 
-void CRegistersPropertyGrid::AfterEdit() {
-  CPropertyGridItem* item = Grid()->SelectedItem();
+void CRegistersPropertyGrid::AfterEdit(CPropertyGridItem* item) {
+  // The edited row, never the selected one: an edit ended with an arrow key, Tab or a click
+  // elsewhere arrives after the selection has moved on.
   if (auto* row = dynamic_cast<TRegisterRow*>(item)) {
     WriteRecord(row->Record());
     ReadRecord(row->Record());

@@ -62,7 +62,8 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   void ReadRecord(TRegisterRecord& record);
   void UpdateAll();
   void UpdateCurrent();
-  void AfterEdit();
+  // Writes the edited row (or the members of an edited group) and reads it back.
+  void AfterEdit(CPropertyGridItem* item);
 
   TRegistersSet& registers_;
   TRegisterRecords records_;

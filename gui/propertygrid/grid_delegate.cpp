@@ -20,6 +20,7 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
     case TValueEditor::kText: {
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
+      lastEditor_ = edit;
       return edit;
     }
     case TValueEditor::kList: {
@@ -32,6 +33,7 @@ QWidget* CPropertyGridDelegate::createEditor(QWidget* parent, const QStyleOption
         emit self->commitData(combo);
         emit self->closeEditor(combo);
       });
+      lastEditor_ = combo;
       return combo;
     }
     case TValueEditor::kCheckBox:

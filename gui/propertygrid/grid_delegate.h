@@ -2,6 +2,7 @@
 // In-place editors of the value column: a line edit for text rows, a drop-down list for
 // choice rows. Whatever the editor holds goes back through the model's setData().
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace riradevir {
@@ -21,8 +22,12 @@ class CPropertyGridDelegate : public QStyledItemDelegate {
                     const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+  // The editor made last, while it exists (the view keeps at most one open).
+  QWidget* LastEditor() const { return lastEditor_; }
+
  private:
   CPropertyGridModel* model_;
+  mutable QPointer<QWidget> lastEditor_;
 };
 
 }  // namespace riradevir

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "gui/propertygrid/grid_delegate.h"
 #include "gui/propertygrid/grid_item.h"
 #include "gui/propertygrid/grid_model.h"
 
@@ -44,6 +45,13 @@ QModelIndex CPropertyGridView::WorkingCell(const QModelIndex& index) const {
                          ? CPropertyGridModel::kCaptionColumn
                          : CPropertyGridModel::kValueColumn;
   return index.siblingAtColumn(column);
+}
+
+void CPropertyGridView::CommitOpenEditor() {
+  const auto* delegate = qobject_cast<const CPropertyGridDelegate*>(itemDelegate());
+  if (!delegate || state() != EditingState) return;
+  // An editor the view has already closed maps to no cell and is left alone.
+  if (QWidget* editor = delegate->LastEditor()) commitData(editor);
 }
 
 QModelIndex CPropertyGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -18,6 +18,9 @@ class CPropertyGridView : public QTreeView {
   void SetCaptionWidthRatio(double ratio);
   // The cell a row is worked from: its value when it has one to edit, else its caption.
   QModelIndex WorkingCell(const QModelIndex& index) const;
+  // Hands the text of an open in-place editor to the model, as Return would; the editor
+  // stays open.
+  void CommitOpenEditor();
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -207,6 +207,10 @@ bool CPropertyGrid::TypeText(CPropertyGridItem* item, const QString& text) {
   return CommitEdit(item, text);
 }
 
+void CPropertyGrid::CommitOpenEditor() {
+  if (!destroying_) view_->CommitOpenEditor();
+}
+
 bool CPropertyGrid::PressButton(CPropertyGridItem* item) {
   auto* button = qobject_cast<QAbstractButton*>(InplaceWidgetOf(item));
   if (!button || !button->isEnabled()) return false;

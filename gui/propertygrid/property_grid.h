@@ -97,6 +97,10 @@ class CPropertyGrid : public QWidget {
   // box row does not offer; a text equal to the current value is no edit (true, no
   // notification); otherwise the row's SetValue runs and the owner is notified once.
   bool TypeText(CPropertyGridItem* item, const QString& text);
+  // Commits what an open in-place editor holds, exactly as Return would (the row's usual
+  // parsing, refusal and notification); nothing when no editor is open. Every command that
+  // reads the rows calls it first, since a toolbar button takes no focus from the editor.
+  void CommitOpenEditor();
   // Clicks the row's in-place button as the mouse does; false when it has none or the
   // button is disabled.
   bool PressButton(CPropertyGridItem* item);
