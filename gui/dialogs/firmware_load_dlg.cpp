@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "gui/support/file_dialogs.h"
 #include "gui/support/message_box.h"
@@ -101,7 +102,7 @@ void CFirmwareLoadDlg::ShowStep(const QString& text, int done, int total) {
 }
 
 void CFirmwareLoadDlg::OnUpdate() {
-  bool updated = false;
+  std::exception_ptr failure;
   {
     CWaitCursor wait;
     programming_ = true;
@@ -117,20 +118,24 @@ void CFirmwareLoadDlg::OnUpdate() {
         ShowStep(DescribeStep(step, page), static_cast<int>(done), static_cast<int>(total));
       });
       wrapper_.Disconnect();
-      updated = true;
-    } catch (const std::exception& error) {
-      programming_ = false;
-      ShowError(error);
-      ShowMessage({this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!",
-                   QMessageBox::Ok});
+    } catch (const std::exception&) {
+      failure = std::current_exception();
     }
     programming_ = false;
   }
-  if (updated) {
+  // The cursor is back to normal before any box asks for the user's attention.
+  if (!failure) {
     accept();
-  } else {
-    reject();
+    return;
   }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    ShowError(error);
+  }
+  ShowMessage({this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!",
+               QMessageBox::Ok});
+  reject();
 }
 
 void CFirmwareLoadDlg::reject() {

@@ -119,7 +119,7 @@ class CMainFrame : public QMainWindow {
   // False when the settings file could not be written.
   bool SaveState();
   void Dispatch(int id);
-  // Disconnect that reports its own failure.
+  // Locks the panes and closes the link, reporting a failure to close it.
   void DisconnectQuietly();
 
   TIOWrapper& wrapper_;

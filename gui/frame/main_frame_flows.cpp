@@ -20,6 +20,8 @@
 namespace riradevir {
 
 void CMainFrame::DisconnectQuietly() {
+  // Panes stay locked whenever the link is closed: an edit could only fail.
+  LockAllPanes(true);
   RunGuarded(this, [&] { wrapper_.Disconnect(); });
 }
 
@@ -51,12 +53,12 @@ void CMainFrame::OnConnect() {
 }
 
 void CMainFrame::OnDisconnect() {
+  // A stop that fails is reported, and the link is closed and the panes locked all the same.
   RunGuarded(this, [&] {
     channel1_.OnStopMessage();
     channel2_.OnStopMessage();
-    LockAllPanes(true);
-    wrapper_.Disconnect();
   });
+  DisconnectQuietly();
 }
 
 void CMainFrame::OnFirmwareUpdate() {

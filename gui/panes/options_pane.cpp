@@ -183,12 +183,17 @@ void COptionsPane::SendToWrapper(std::size_t index) {
   auto* choice = field.kind == TSettingKind::Choice
                      ? static_cast<CPropertyGridItemEnum*>(rows_[index])
                      : nullptr;
-  // A refused control setting shows what the wrapper holds afterwards.
+  // A refused control setting shows what the wrapper holds afterwards. The refusal is what
+  // the user must read: a read-back that fails as well (the wrapper logs it) keeps the row
+  // as it is and does not take the refusal's place in the error box.
   auto setOrRevert = [&](auto set, auto get) {
     try {
       set();
     } catch (...) {
-      choice->SetEnum(get());
+      try {
+        choice->SetEnum(get());
+      } catch (const std::exception&) {
+      }
       throw;
     }
   };

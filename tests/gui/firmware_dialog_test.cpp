@@ -126,6 +126,8 @@ TEST_F(FirmwareDialogTest, ABoardThatStopsAnsweringEndsWithTwoMessagesAndCanBeUp
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_EQ(messages.Messages()[1].text, "Микропрограмма не обновлена!");
+    // The cursor is back to normal before the boxes ask for attention.
+    EXPECT_EQ(messages.UnderWaitCursor(), (std::vector<bool>{false, false}));
     EXPECT_FALSE(GetIOWrapper()->IsConnected());
   }
   // Plugged in again it is still in its bootloader and takes the update.

@@ -165,7 +165,7 @@ TEST_F(MainFrameTest, CancelledDeviceChoiceLeavesEverythingAsItWas) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(MainFrameTest, AConnectThatFailsOtherwiseReportsAndStillUnlocksThePanes) {
+TEST_F(MainFrameTest, AConnectThatFailsOtherwiseReportsAndLeavesThePanesLocked) {
   auto usb = std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{{"1", "Плата"}});
   UseBackend(usb);
   usb->FailNext(UsbOp::Open, kUsbDeviceIoFailed);
@@ -176,7 +176,8 @@ TEST_F(MainFrameTest, AConnectThatFailsOtherwiseReportsAndStillUnlocksThePanes) 
             (std::vector<QString>{"Device io failed", "Отладочная плата не подключена."}));
   EXPECT_EQ(messages.Messages().front().caption, "Ошибка");
   EXPECT_FALSE(GetIOWrapper()->IsConnected());
-  EXPECT_EQ(PaneLocks(*frame), kAllUnlocked);
+  // The reload failed and the link is closed: an unlocked pane could only fail its edits.
+  EXPECT_EQ(PaneLocks(*frame), kAllLocked);
 }
 
 TEST_F(MainFrameTest, FirmwareUpdateOpensTheChosenBootloaderBoardAndReportsSuccess) {

@@ -204,6 +204,16 @@ TEST_F(OptionsPaneTest, ARefusedControlSettingShowsTheWrappersValueAndOneErrorBo
   EXPECT_EQ(ReadOnly(), (std::vector<bool>{false, false, false}));
 }
 
+TEST_F(OptionsPaneTest, ARefusalWhoseReadBackFailsTooStillShowsTheSwitchMessage) {
+  Connect();
+  // The board answers the setting (refusing it) and drops off the bus before the read-back.
+  board->SetFaults({.vanishAfterTransfers = 2});
+  ASSERT_TRUE(Type(kDds, "Внешние входы"));
+  EXPECT_EQ(messages.Texts(),
+            std::vector<QString>{"Ошибка при установке метода управления ЦВС.\nПереведите "
+                                 "переключатель XS2 в положение EXT."});
+}
+
 TEST_F(OptionsPaneTest, TheWriteMethodShowsWhatTheBoardReadsBack) {
   // A demonstration board reads every setting back as 0.
   SetEmulationMode(true);

@@ -1,5 +1,6 @@
 #include "gui_test_support.h"
 
+#include <QApplication>
 #include <cstdlib>
 
 #include "gui/support/modal_runner.h"
@@ -13,6 +14,7 @@ namespace riradevir::testing {
 TMessageRecorder::TMessageRecorder(QMessageBox::StandardButton answer) : answer_(answer) {
   previous_ = SetMessagePresenter([this](const TMessage& message) {
     messages_.push_back(message);
+    underWaitCursor_.push_back(QApplication::overrideCursor() != nullptr);
     return answer_;
   });
 }

@@ -28,10 +28,16 @@ class TMessageRecorder {
   ~TMessageRecorder();
   const std::vector<TMessage>& Messages() const { return messages_; }
   std::vector<QString> Texts() const;
-  void Clear() { messages_.clear(); }
+  // For each message, whether the wait cursor was on while it was shown.
+  const std::vector<bool>& UnderWaitCursor() const { return underWaitCursor_; }
+  void Clear() {
+    messages_.clear();
+    underWaitCursor_.clear();
+  }
 
  private:
   std::vector<TMessage> messages_;
+  std::vector<bool> underWaitCursor_;
   QMessageBox::StandardButton answer_;
   TMessagePresenter previous_;
 };
