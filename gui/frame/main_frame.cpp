@@ -72,6 +72,7 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   CreateDocks();
   CreateViewDocks();
   CreatePanes();
+  CreateDockMenu();
   CreateReadProgress();
   // After the panes: the toolbar options apply to their toolbars too.
   ApplyCommandBarState(LoadCommandBarState(*settings).value_or(DefaultCommandBarState()));
@@ -104,7 +105,7 @@ void CMainFrame::CreateDocks() {
 }
 
 void CMainFrame::ArrangeInitialDocks() {
-  // The views leave first and come back under the tab group, so the panes find their places
+  // The views leave first and come back as tabs of the group, so the panes find their places
   // as on the first run.
   for (const int id : {pane::kSignalView, pane::kLogView}) {
     if (QDockWidget* dock = Dock(id)) removeDockWidget(dock);
@@ -118,15 +119,16 @@ void CMainFrame::ArrangeInitialDocks() {
   }
   tabifyDockWidget(docks_[pane::kOptions], docks_[pane::kRegisters]);
   tabifyDockWidget(docks_[pane::kOptions], docks_[pane::kRegisterFields]);
-  docks_[pane::kOptions]->raise();
-  // The views sit under the tab group, one above the other (once they exist).
+  // The views are tabs of the same group (once they exist): the register grids keep the
+  // column's whole height, and every view is one click away.
   for (const int id : {pane::kSignalView, pane::kLogView}) {
     if (QDockWidget* dock = Dock(id)) {
       dock->setFloating(false);
-      addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+      tabifyDockWidget(docks_[pane::kOptions], dock);
       dock->show();
     }
   }
+  docks_[pane::kOptions]->raise();
 }
 
 void CMainFrame::SizeInitialDocks() {
@@ -135,11 +137,6 @@ void CMainFrame::SizeInitialDocks() {
               Qt::Horizontal);
   resizeDocks({docks_[pane::kChannel1], docks_[pane::kChannel2]}, {height() / 2, height() / 2},
               Qt::Vertical);
-  // On the right the plot needs the most height, the log the least.
-  if (Dock(pane::kSignalView) && Dock(pane::kLogView)) {
-    resizeDocks({docks_[pane::kOptions], docks_[pane::kSignalView], docks_[pane::kLogView]},
-                {height() * 2 / 5, height() * 2 / 5, height() / 5}, Qt::Vertical);
-  }
 }
 
 void CMainFrame::OnResetLayout() {

@@ -100,8 +100,12 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void CreateMainToolBar();
   void CreateDocks();
-  // The signal and event-log views, docked under the right-hand tab group.
+  // The signal and event-log views, tabs of the right-hand group.
   void CreateViewDocks();
+  // "Вид" -> "Панели": every dock by its title; choosing one brings it to the front.
+  void CreateDockMenu();
+  // Shows the dock (its tab in front, a floating one raised) and gives it the focus.
+  void BringDockForward(QDockWidget* dock);
   void CreatePanes();
   void CreateReadProgress();
   void CreateRecentMenu();

@@ -1,6 +1,8 @@
 // The frame's two views beside the panes: the signal of the channel pane in front and the
 // event log.
 #include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
@@ -22,10 +24,35 @@ void CMainFrame::CreateViewDocks() {
   };
   QDockWidget* signal = makeDock(pane::kSignalView, "Сигнал", signalView_);
   QDockWidget* log = makeDock(pane::kLogView, "Журнал", logView_);
-  // Under the tab group on the right, one above the other, so that both show beside the
-  // channel panes whichever tab is in front.
-  addDockWidget(Qt::RightDockWidgetArea, signal, Qt::Vertical);
-  addDockWidget(Qt::RightDockWidgetArea, log, Qt::Vertical);
+  // Tabs of the group on the right, behind "Настройки".
+  for (QDockWidget* dock : {signal, log}) tabifyDockWidget(docks_[pane::kOptions], dock);
+  docks_[pane::kOptions]->raise();
+}
+
+void CMainFrame::CreateDockMenu() {
+  QAction* reset = Action(cmd::kResetLayout);
+  QMenu* viewMenu = nullptr;
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+    if (menu->actions().contains(reset)) viewMenu = menu;
+  if (!viewMenu) return;
+  auto* docksMenu = new QMenu("Панели", viewMenu);
+  docksMenu->setObjectName("docksMenu");
+  // The channels on the left, then the tabs on the right in their order.
+  for (const int id : {pane::kChannel1, pane::kChannel2, pane::kOptions, pane::kRegisters,
+                       pane::kRegisterFields, pane::kSignalView, pane::kLogView}) {
+    QDockWidget* dock = Dock(id);
+    if (!dock) continue;
+    QAction* show = docksMenu->addAction(dock->windowTitle());
+    connect(show, &QAction::triggered, this, [this, dock] { BringDockForward(dock); });
+  }
+  viewMenu->insertMenu(reset, docksMenu);
+}
+
+void CMainFrame::BringDockForward(QDockWidget* dock) {
+  dock->show();
+  dock->raise();
+  if (dock->isFloating()) dock->activateWindow();
+  if (QWidget* content = dock->widget()) content->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace riradevir

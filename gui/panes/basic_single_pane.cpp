@@ -41,7 +41,7 @@ void CBasicSinglePane::Create(QWidget* parent) {
 
 void CBasicSinglePane::LockPane(bool lock) {
   if (grid_) {
-    for (CPropertyGridItem* item : grid_->ListedItems()) item->SetReadOnly(lock);
+    grid_->SetListedReadOnly(lock);
     grid_->setEnabled(!lock);
   }
   if (toolbar_) toolbar_->setEnabled(!lock);

@@ -437,7 +437,7 @@ void CModesPane::UpdateRemoveButton() {
 void CModesPane::LockPane(bool lock) {
   locked_ = lock;
   for (CPropertyGrid* grid : grids_) {
-    for (CPropertyGridItem* item : grid->ListedItems()) item->SetReadOnly(lock);
+    grid->SetListedReadOnly(lock);
     grid->setEnabled(!lock);
   }
   ApplyCorrectionRule();

@@ -136,6 +136,18 @@ void CPropertyGrid::Refresh() {
   view_->viewport()->update();
 }
 
+void CPropertyGrid::SetListedReadOnly(bool readOnly) {
+  if (destroying_) return;
+  for (CPropertyGridItem* item : ListedItems()) {
+    if (item->readOnly_ == readOnly) continue;
+    item->readOnly_ = readOnly;
+    if (QWidget* widget = InplaceWidgetOf(item)) widget->setEnabled(!readOnly);
+  }
+  // The view asks the model for flags and looks at paint time; nothing else is cached.
+  view_->viewport()->update();
+  UpdateDescription();
+}
+
 void CPropertyGrid::SetRowFilter(TRowFilter matches) {
   if (matches && !filter_) {
     std::vector<CPropertyGridItem*> all;

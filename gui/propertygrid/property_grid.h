@@ -64,6 +64,10 @@ class CPropertyGrid : public QWidget {
   // row and the selection.
   void Refresh();
 
+  // Every listed row read-only (or editable) at once: one repaint instead of a change notice
+  // per row, which a pane of hundreds of rows would pay at every lock.
+  void SetListedReadOnly(bool readOnly);
+
   // --- owner and options ---
   // The handler receives kValueChangedCode once per edit, after the row's SetValue ran.
   // The same moment emits valueChanged(); an owner uses one or the other. The receiver may

@@ -1,9 +1,11 @@
-// A developer's picture of the signal and event-log views at work: the main window in the
-// demonstration mode, a chirp on the first channel, a harmonic started on the second, drawn
-// into FILE (also on the offscreen platform). Runs in a temporary folder, so that neither the
-// settings file nor the log of the working directory changes.
+// A developer's picture of the signal, event-log or registers view at work: the main window in the
+// demonstration mode, a harmonic started on the second channel, the first channel in MODE
+// (a chirp unless told otherwise), with VIEW's tab in front, drawn into FILE at the window
+// size SIZE (the program's first-run size unless told otherwise; also on the offscreen
+// platform). Runs in a temporary folder, so that neither the settings file nor the log of the
+// working directory changes.
 //
-//   view_shots FILE
+//   view_shots FILE [signal|log|registers] [harmonic|modulation|lfm] [WIDTHxHEIGHT]
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdlib>
 
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
@@ -37,18 +40,25 @@ void RunEvents(int milliseconds) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc < 2) {
-    QTextStream(stderr) << "usage: view_shots FILE\n";
+  const QStringList args = app.arguments();
+  const QStringList modes{"harmonic", "modulation", "lfm"};
+  const QString view = args.value(2, "signal");
+  const auto mode = static_cast<CModesPane::TMode>(modes.indexOf(args.value(3, "lfm")));
+  const QStringList size = args.value(4).split('x');
+  if (args.size() < 2 || !QStringList{"signal", "log", "registers"}.contains(view) ||
+      static_cast<int>(mode) < 0 || (args.size() > 4 && size.size() != 2)) {
+    QTextStream(stderr) << "usage: view_shots FILE [signal|log|registers] "
+                           "[harmonic|modulation|lfm] [WIDTHxHEIGHT]\n";
     return 2;
   }
-  const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+  const QString path = QFileInfo(args[1]).absoluteFilePath();
   QTemporaryDir work;
   if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
 
   SetEmulationMode(true);
   TIOWrapper& wrapper = *GetIOWrapper();
   CMainFrame frame(wrapper, *GetRegistersSet());
-  frame.resize(1500, 980);
+  if (size.size() == 2) frame.resize(size[0].toInt(), size[1].toInt());
   frame.show();
   wrapper.Connect(0, kNormalMode);
   frame.LockAllPanes(false);
@@ -56,13 +66,34 @@ int main(int argc, char** argv) {
   CModesPane& second = frame.Channel2Pane();
   second.OnCommand(cmd::kStart);  // a harmonic: its register writes fill the log
   CModesPane& first = frame.Channel1Pane();
-  first.ModeCombo()->setCurrentIndex(static_cast<int>(CModesPane::TMode::kLfm));
-  CPropertyGrid* chirp = first.GridOf(CModesPane::TMode::kLfm);
-  chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 1", "Девиация, MHz"}), "5");
-  chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 2", "Сигнал"}), "Включено");
-  chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Длительность, us"}), "150");
-  chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Амплитуда, {%, dB}"}), "60 %");
-  chirp->Select(chirp->FindPath({"ЛЧМ"}));
+  if (mode == CModesPane::TMode::kModulation) {
+    first.ModeCombo()->setCurrentIndex(static_cast<int>(mode));
+    CPropertyGrid* list = first.GridOf(mode);
+    for (const char* profile : {"1", "2", "3"}) {
+      first.OnCommand(cmd::kAddProfile);
+      list->TypeText(list->TopLevelItems()[0]->Children().back(), profile);
+    }
+    CPropertyGrid* harmonic = first.GridOf(CModesPane::TMode::kHarmonic);
+    for (const char* profile : {"1", "2", "3"}) {
+      harmonic->TypeText(harmonic->FindPath({"Гармонические колебания", "Профиль"}), profile);
+      harmonic->TypeText(harmonic->FindPath({"Гармонические колебания", "Профиль", "Частота, MHz"}),
+                         QString::number(5 * std::atoi(profile)));
+    }
+  }
+  first.ModeCombo()->setCurrentIndex(static_cast<int>(mode));
+  if (mode == CModesPane::TMode::kLfm) {
+    CPropertyGrid* chirp = first.GridOf(CModesPane::TMode::kLfm);
+    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 1", "Девиация, MHz"}), "5");
+    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 2", "Сигнал"}), "Включено");
+    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Длительность, us"}), "150");
+    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Амплитуда, {%, dB}"}), "60 %");
+    chirp->Select(chirp->FindPath({"ЛЧМ"}));
+  }
+  frame
+      .Dock(view == "log"         ? pane::kLogView
+            : view == "registers" ? pane::kRegisters
+                                  : pane::kSignalView)
+      ->raise();
   // The pane the user works in is the one drawn.
   frame.activateWindow();
   RunEvents(100);

@@ -105,48 +105,6 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
   errorLabel_->hide();
   layout->addWidget(errorLabel_);
 
-  chart_ = new QChart;
-  chart_->setMargins(QMargins(4, 4, 4, 4));
-  chart_->legend()->setAlignment(Qt::AlignBottom);
-  primary_ = new QLineSeries(chart_);
-  secondary_ = new QLineSeries(chart_);
-  chart_->addSeries(primary_);
-  chart_->addSeries(secondary_);
-  timeAxis_ = new QValueAxis(chart_);
-  timeAxis_->setTitleText(kTimeColumnName);
-  primaryAxis_ = new QValueAxis(chart_);
-  secondaryAxis_ = new QValueAxis(chart_);
-  secondaryAxis_->setTitleText(kAmplitudeSeriesName);
-  for (QValueAxis* axis : {timeAxis_, primaryAxis_, secondaryAxis_}) axis->setLabelFormat("%.4g");
-  chart_->addAxis(timeAxis_, Qt::AlignBottom);
-  chart_->addAxis(primaryAxis_, Qt::AlignLeft);
-  chart_->addAxis(secondaryAxis_, Qt::AlignRight);
-  primary_->attachAxis(timeAxis_);
-  primary_->attachAxis(primaryAxis_);
-  secondary_->attachAxis(timeAxis_);
-  secondary_->attachAxis(secondaryAxis_);
-  chartView_ = new QChartView(chart_, this);  // owns the chart
-  chartView_->setRenderHint(QPainter::Antialiasing);
-  chartView_->setMinimumHeight(160);
-  layout->addWidget(chartView_, 3);
-
-  values_ = new QTableWidget(0, 4, this);
-  values_->setHorizontalHeaderLabels({"Параметр", "Задано", "Фактически", "Разница"});
-  values_->verticalHeader()->hide();
-  values_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  values_->horizontalHeader()->setStretchLastSection(true);
-  values_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  values_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  layout->addWidget(values_, 2);
-
-  saveImage_ = new QAction("Сохранить график (PNG)...", this);
-  saveCsv_ = new QAction("Сохранить данные (CSV)...", this);
-  chartView_->addAction(saveImage_);
-  chartView_->addAction(saveCsv_);
-  chartView_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(saveImage_, &QAction::triggered, this, [this] { AskAndSave(true); });
-  connect(saveCsv_, &QAction::triggered, this, [this] { AskAndSave(false); });
-
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(kRedrawDelayMs);
   connect(&redrawTimer_, &QTimer::timeout, this, [this] { Redraw(); });
@@ -177,6 +135,82 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
 }
 
 CSignalView::~CSignalView() = default;
+
+void CSignalView::BuildPlot() {
+  if (chartView_) return;
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  chart_ = new QChart;
+  chart_->setMargins(QMargins(4, 4, 4, 4));
+  chart_->legend()->setAlignment(Qt::AlignBottom);
+  primary_ = new QLineSeries(chart_);
+  secondary_ = new QLineSeries(chart_);
+  chart_->addSeries(primary_);
+  chart_->addSeries(secondary_);
+  timeAxis_ = new QValueAxis(chart_);
+  timeAxis_->setTitleText(kTimeColumnName);
+  primaryAxis_ = new QValueAxis(chart_);
+  secondaryAxis_ = new QValueAxis(chart_);
+  secondaryAxis_->setTitleText(kAmplitudeSeriesName);
+  for (QValueAxis* axis : {timeAxis_, primaryAxis_, secondaryAxis_}) axis->setLabelFormat("%.4g");
+  chart_->addAxis(timeAxis_, Qt::AlignBottom);
+  chart_->addAxis(primaryAxis_, Qt::AlignLeft);
+  chart_->addAxis(secondaryAxis_, Qt::AlignRight);
+  primary_->attachAxis(timeAxis_);
+  primary_->attachAxis(primaryAxis_);
+  secondary_->attachAxis(timeAxis_);
+  secondary_->attachAxis(secondaryAxis_);
+  chartView_ = new QChartView(chart_, this);  // owns the chart
+  chartView_->setRenderHint(QPainter::Antialiasing);
+  chartView_->setMinimumHeight(kPlotMinimumHeight);
+  layout->addWidget(chartView_, 3);
+
+  values_ = new QTableWidget(0, 4, this);
+  values_->setHorizontalHeaderLabels({"Параметр", "Задано", "Фактически", "Разница"});
+  values_->verticalHeader()->hide();
+  values_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  values_->horizontalHeader()->setStretchLastSection(true);
+  values_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  values_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  layout->addWidget(values_, 2);
+
+  saveImage_ = new QAction("Сохранить график (PNG)...", this);
+  saveCsv_ = new QAction("Сохранить данные (CSV)...", this);
+  chartView_->addAction(saveImage_);
+  chartView_->addAction(saveCsv_);
+  chartView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(saveImage_, &QAction::triggered, this, [this] { AskAndSave(true); });
+  connect(saveCsv_, &QAction::triggered, this, [this] { AskAndSave(false); });
+
+  DrawCurves();
+  FillValues();
+}
+
+void CSignalView::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // A tab behind another counts as shown for a while as the frame lays out its docks, but
+  // only a view in front is painted: the plot is built then, just after the paint.
+  if (!chartView_) QTimer::singleShot(0, this, [this] { BuildPlot(); });
+}
+
+QChartView* CSignalView::ChartView() {
+  BuildPlot();
+  return chartView_;
+}
+
+QTableWidget* CSignalView::ValuesTable() {
+  BuildPlot();
+  return values_;
+}
+
+QAction* CSignalView::SaveImageAction() {
+  BuildPlot();
+  return saveImage_;
+}
+
+QAction* CSignalView::SaveCsvAction() {
+  BuildPlot();
+  return saveCsv_;
+}
 
 void CSignalView::Follow(CModesPane* pane) {
   if (pane == followed_) return;
@@ -235,6 +269,7 @@ void CSignalView::Redraw() {
   title_->setText(Title());
   errorLabel_->setText(error_);
   errorLabel_->setVisible(!error_.isEmpty());
+  if (!chartView_) return;  // drawn when the plot is built
   DrawCurves();
   FillValues();
 }

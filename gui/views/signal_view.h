@@ -30,6 +30,8 @@ class CSignalView : public QWidget {
  public:
   // A change is drawn this long after it, at the latest, plus the drawing itself.
   static constexpr int kRedrawDelayMs = 20;
+  // Below this the tick labels and axis titles of the plot are cut short.
+  static constexpr int kPlotMinimumHeight = 220;
   // How often the clock frequency is compared with the one drawn.
   static constexpr int kClockWatchMs = 250;
 
@@ -50,20 +52,25 @@ class CSignalView : public QWidget {
   // Why nothing is drawn (the error the mode's start would raise); empty while drawn.
   const QString& ErrorText() const { return error_; }
   QString Title() const;
-  QChartView* ChartView() const { return chartView_; }
-  QTableWidget* ValuesTable() const { return values_; }
+  // The plot and the table are built when the view is first shown (or first asked for), so
+  // that a view behind a tab costs the start-up nothing.
+  bool IsPlotBuilt() const { return chartView_ != nullptr; }
+  QChartView* ChartView();
+  QTableWidget* ValuesTable();
 
   // The context menu of the plot: the picture as PNG, the curves as CSV, each asking for a
   // file name first. Failures are shown in the error box.
-  QAction* SaveImageAction() const { return saveImage_; }
-  QAction* SaveCsvAction() const { return saveCsv_; }
+  QAction* SaveImageAction();
+  QAction* SaveCsvAction();
   bool SaveImage(const QString& path);
   bool SaveCsv(const QString& path);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  void BuildPlot();
   void ScheduleRedraw();
   void FollowFocus(QWidget* focused);
   void DrawCurves();

@@ -9,6 +9,10 @@
 #include <QKeySequenceEdit>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeView>
 #include <QSettings>
 #include <QTabBar>
 #include <QToolBar>
@@ -18,6 +22,8 @@
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/customize_dlg.h"
 #include "gui/frame/main_frame.h"
+#include "gui/propertygrid/property_grid.h"
+#include "gui/views/signal_view.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/window_probe.h"
 #include "logic/registers_set.h"
@@ -58,6 +64,60 @@ QStringList FrontTabs(CMainFrame& frame) {
   return fronts;
 }
 
+// How many rows the grid's list has room for, at the height it has now.
+int RowsWithRoom(CPropertyGrid& grid) {
+  auto* view = grid.findChild<QTreeView*>();
+  if (!view || view->model()->rowCount() == 0) return 0;
+  const int rowHeight = view->sizeHintForRow(0);
+  return rowHeight > 0 ? view->viewport()->height() / rowHeight : 0;
+}
+
+TEST_F(PersistenceTest, AtTheDefaultSizeTheFirstRunShowsFifteenRowsOfTheRegisterAndOptionGrids) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_EQ(frame.size(), QSize(1100, 760));
+  const struct {
+    int dock;
+    CPropertyGrid* grid;
+  } panes[] = {{pane::kOptions, frame.OptionsPane().Grid()},
+               {pane::kRegisters, frame.RegistersGrid().Grid()},
+               {pane::kRegisterFields, frame.RegisterFieldsPane().Grid()}};
+  for (const auto& pane : panes) {
+    SCOPED_TRACE(frame.Dock(pane.dock)->windowTitle().toStdString());
+    frame.Dock(pane.dock)->raise();
+    QApplication::processEvents();
+    EXPECT_GE(RowsWithRoom(*pane.grid), 15);
+  }
+  // The channel panes keep half the height each.
+  for (int id : {pane::kChannel1, pane::kChannel2})
+    EXPECT_GE(frame.Dock(id)->height(), 300) << id;
+}
+
+TEST_F(PersistenceTest, TheViewMenuBringsEveryDockToTheFront) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  auto* docksMenu = frame.menuBar()->findChild<QMenu*>("docksMenu");
+  ASSERT_NE(docksMenu, nullptr);
+  QStringList titles;
+  for (QAction* action : docksMenu->actions()) titles << action->text();
+  EXPECT_EQ(titles, QStringList({"Первый канал", "Второй канал", "Настройки", "Регистры",
+                                 "Дополнительно", "Сигнал", "Журнал"}));
+  for (QAction* action : docksMenu->actions()) {
+    SCOPED_TRACE(action->text().toStdString());
+    action->trigger();
+    QApplication::processEvents();
+    const QDockWidget* shown = nullptr;
+    for (QDockWidget* dock : frame.findChildren<QDockWidget*>())
+      if (dock->windowTitle() == action->text()) shown = dock;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->visibleRegion().isEmpty());
+  }
+  // The plot is built once its tab came to the front.
+  EXPECT_TRUE(frame.SignalView()->IsPlotBuilt());
+}
+
 TEST_F(PersistenceTest, FirstRunShowsTheInitialLayoutAndClosingWritesTheThreeItems) {
   ASSERT_FALSE(std::filesystem::exists(folder.Path() / "locals.ini"));
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
@@ -69,6 +129,8 @@ TEST_F(PersistenceTest, FirstRunShowsTheInitialLayoutAndClosingWritesTheThreeIte
   const auto tabs = frame.tabifiedDockWidgets(frame.Dock(pane::kOptions));
   EXPECT_TRUE(tabs.contains(frame.Dock(pane::kRegisters)));
   EXPECT_TRUE(tabs.contains(frame.Dock(pane::kRegisterFields)));
+  EXPECT_TRUE(tabs.contains(frame.Dock(pane::kSignalView)));
+  EXPECT_TRUE(tabs.contains(frame.Dock(pane::kLogView)));
   EXPECT_EQ(FrontTabs(frame), QStringList{"Настройки"});
   EXPECT_EQ(frame.Dock(pane::kOptions)->windowTitle(), "Настройки");
 

@@ -55,8 +55,11 @@ TEST_P(ViewsFrameTest, SignalAndLogFollowTheWorkOnTheBoard) {
   EXPECT_EQ(logDock->widget(), frame.LogView());
   for (QDockWidget* dock : {signalDock, logDock}) {
     EXPECT_EQ(frame.dockWidgetArea(dock), Qt::RightDockWidgetArea);
-    EXPECT_TRUE(frame.tabifiedDockWidgets(dock).isEmpty());  // never hidden behind a tab
+    // Tabs of the right-hand group, behind "Настройки".
+    EXPECT_TRUE(frame.tabifiedDockWidgets(dock).contains(frame.Dock(pane::kOptions)));
   }
+  // Nothing of the plot is built while its tab is behind another.
+  EXPECT_FALSE(frame.SignalView()->IsPlotBuilt());
 
   if (demonstration) frame.OnDemoMode();
   modals.Then([](QDialog& dialog) {
