@@ -38,6 +38,14 @@ CLogView::CLogView(std::shared_ptr<TLogRing> ring, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  pullTimer_.setInterval(kPullIntervalMs);
+  connect(&pullTimer_, &QTimer::timeout, this, [this] { Pull(); });
+  AddLogObserver(ring_);
+}
+
+void CLogView::BuildTable() {
+  if (table_) return;
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
 
   auto* bar = new QToolBar(this);
   bar->setIconSize(QSize(16, 16));
@@ -105,24 +113,58 @@ CLogView::CLogView(std::shared_ptr<TLogRing> ring, QWidget* parent)
   connect(clear_, &QAction::triggered, this, [this] { Clear(); });
   connect(copy_, &QAction::triggered, this, [this] { CopySelected(); });
 
-  pullTimer_.setInterval(kPullIntervalMs);
-  connect(&pullTimer_, &QTimer::timeout, this, [this] { Pull(); });
+  // News comes on the timer, as it does from now on.
   pullTimer_.start();
-
-  AddLogObserver(ring_);
   UpdateStatus();
+}
+
+void CLogView::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!table_) QTimer::singleShot(0, this, [this] { BuildTable(); });
+}
+
+CLogTableModel* CLogView::Model() {
+  BuildTable();
+  return model_;
+}
+
+QTableView* CLogView::Table() {
+  BuildTable();
+  return table_;
+}
+
+QLineEdit* CLogView::TextFilter() {
+  BuildTable();
+  return filter_;
+}
+
+QAction* CLogView::PauseAction() {
+  BuildTable();
+  return pause_;
+}
+
+QAction* CLogView::ClearAction() {
+  BuildTable();
+  return clear_;
+}
+
+QAction* CLogView::CopyAction() {
+  BuildTable();
+  return copy_;
 }
 
 CLogView::~CLogView() {
   RemoveLogObserver(ring_.get());
 }
 
-QAction* CLogView::LevelAction(LogLevel level) const {
+QAction* CLogView::LevelAction(LogLevel level) {
+  BuildTable();
   const auto index = static_cast<std::size_t>(level);
   return index < levels_.size() ? levels_[index] : nullptr;
 }
 
 void CLogView::Pull() {
+  BuildTable();
   if (IsPaused()) return;
   TLogRing::TNews news = ring_->Since(seen_);
   const bool flood = news.entries.size() >= kFloodRecords;
@@ -139,14 +181,15 @@ void CLogView::Pull() {
 }
 
 void CLogView::SetPaused(bool paused) {
-  pause_->setChecked(paused);
+  PauseAction()->setChecked(paused);
 }
 
 bool CLogView::IsPaused() const {
-  return pause_->isChecked();
+  return pause_ && pause_->isChecked();
 }
 
 void CLogView::Clear() {
+  BuildTable();
   seen_ = std::max(seen_, ring_->LastSequence());
   missed_ = 0;
   model_->Clear();
@@ -154,6 +197,7 @@ void CLogView::Clear() {
 }
 
 void CLogView::CopySelected() {
+  if (!table_) return;
   QModelIndexList rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
   std::sort(rows.begin(), rows.end(),

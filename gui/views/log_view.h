@@ -42,6 +42,10 @@ class CLogView : public QWidget {
 
   void SetPaused(bool paused);
   bool IsPaused() const;
+  // The table and its toolbar are built when the view is first painted (or first asked
+  // for), and only then does it take news: a view behind a tab costs the start-up nothing.
+  // The ring keeps the records meanwhile.
+  bool IsTableBuilt() const { return table_ != nullptr; }
   // Empties the table; records written before stay out of it.
   void Clear();
   // The selected rows as tab-separated lines, to the clipboard.
@@ -50,15 +54,19 @@ class CLogView : public QWidget {
   std::uint64_t MissedCount() const { return missed_; }
 
   const std::shared_ptr<TLogRing>& Ring() const { return ring_; }
-  CLogTableModel* Model() const { return model_; }
-  QTableView* Table() const { return table_; }
-  QLineEdit* TextFilter() const { return filter_; }
-  QAction* LevelAction(LogLevel level) const;
-  QAction* PauseAction() const { return pause_; }
-  QAction* ClearAction() const { return clear_; }
-  QAction* CopyAction() const { return copy_; }
+  CLogTableModel* Model();
+  QTableView* Table();
+  QLineEdit* TextFilter();
+  QAction* LevelAction(LogLevel level);
+  QAction* PauseAction();
+  QAction* ClearAction();
+  QAction* CopyAction();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  void BuildTable();
   void UpdateStatus();
 
   std::shared_ptr<TLogRing> ring_;

@@ -24,7 +24,7 @@ namespace {
 using TMode = CModesPane::TMode;
 
 // The rows of the log view that show board traffic.
-int TrafficRows(const CLogView& view) {
+int TrafficRows(CLogView& view) {
   int count = 0;
   for (int row = 0; row < view.Model()->rowCount(); ++row) {
     if (CLogTableModel::IsTraffic(view.Model()->Entry(row))) ++count;
