@@ -35,9 +35,15 @@ run_version() {
 }
 
 pictures() {
+  local view
   QT_QPA_PLATFORM=offscreen build/release/gui/riradevir --screenshot "$scratch/main-window.png" &&
-    QT_QPA_PLATFORM=offscreen build/release/gui/view_shots "$scratch/signal-and-log.png" &&
-    [[ -s $scratch/main-window.png && -s $scratch/signal-and-log.png ]]
+    [[ -s $scratch/main-window.png ]] || return 1
+  for view in "signal lfm" "log" "registers"; do
+    # shellcheck disable=SC2086  # the view and mode are two words
+    QT_QPA_PLATFORM=offscreen build/release/gui/view_shots "$scratch/view.png" $view &&
+      [[ -s $scratch/view.png ]] || return 1
+    rm -f "$scratch/view.png"
+  done
 }
 
 install_files() {
