@@ -130,22 +130,17 @@ void CModesPane::Create(QWidget* parent) {
 
   // A toolbar button takes no focus: what is typed in an open editor is committed first, so
   // that the command works on what the user sees.
-  connect(startAction_, &QAction::triggered, this, [this] {
-    CommitOpenEditors();
-    Start();
-  });
-  connect(stopAction_, &QAction::triggered, this, [this] {
-    CommitOpenEditors();
-    Stop();
-  });
-  connect(addAction_, &QAction::triggered, this, [this] {
-    CommitOpenEditors();
-    AddProfile();
-  });
-  connect(removeAction_, &QAction::triggered, this, [this] {
-    CommitOpenEditors();
-    RemoveSelectedProfile();
-  });
+  const std::pair<QAction*, void (CModesPane::*)()> commands[] = {
+      {startAction_, &CModesPane::Start},
+      {stopAction_, &CModesPane::Stop},
+      {addAction_, &CModesPane::AddProfile},
+      {removeAction_, &CModesPane::RemoveSelectedProfile}};
+  for (const auto& [action, command] : commands) {
+    connect(action, &QAction::triggered, this, [this, command = command] {
+      CommitOpenEditors();
+      (this->*command)();
+    });
+  }
   connect(GridOf(TMode::kModulation), &CPropertyGrid::selectionChanged, this,
           [this] { UpdateRemoveButton(); });
   connect(modeCombo_, &QComboBox::currentIndexChanged, this,

@@ -24,6 +24,7 @@
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board.h"
+#include "support/board_writes.h"
 #include "support/gui_test_support.h"
 
 namespace riradevir::testing {
@@ -55,15 +56,7 @@ class EditEndingsTest : public TGuiTest {
   }
 
   // The register writes the board received, as (address, value).
-  std::vector<std::pair<int, int>> Writes() const {
-    std::vector<std::pair<int, int>> writes;
-    for (const auto& transfer : board->Transfers()) {
-      const auto& b = transfer.bytes;
-      if (transfer.direction == sim::TDirection::kToBoard && b.size() == 5 && b[0] == 0x20)
-        writes.emplace_back(b[1] << 8 | b[2], b[3] << 8 | b[4]);
-    }
-    return writes;
-  }
+  std::vector<std::pair<int, int>> Writes() const { return RegisterWrites(*board); }
 
   std::shared_ptr<sim::TVirtualUsbBackend> boards_;
   std::shared_ptr<sim::TVirtualBoard> board;
