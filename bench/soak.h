@@ -3,6 +3,7 @@
 // a benchmark keeps traffic going for a given number of minutes.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,10 +32,12 @@ inline double TakeMinutesArgument(int& argc, char** argv) {
   return 1.0;
 }
 
-// Resident set now and its peak so far, in MB, from /proc/self/status.
+// Resident set now and its peak so far, in MB, from /proc/self/status; and the bytes the
+// program holds from the allocator, which tells a leak from pages the allocator keeps.
 struct TMemory {
   double rssMb = 0;
   double peakMb = 0;
+  double heapMb = 0;
 };
 
 inline TMemory ReadMemory() {
@@ -45,6 +48,8 @@ inline TMemory ReadMemory() {
     if (line.starts_with("VmRSS:")) memory.rssMb = kb("VmRSS:") / 1024.0;
     if (line.starts_with("VmHWM:")) memory.peakMb = kb("VmHWM:") / 1024.0;
   }
+  const struct mallinfo2 heap = mallinfo2();
+  memory.heapMb = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
   return memory;
 }
 
@@ -86,7 +91,10 @@ class TSoak {
     state.counters["peak_end_MB"] = last.memory.peakMb;
     state.counters["rss_warm_MB"] = warm->memory.rssMb;
     state.counters["rss_end_MB"] = last.memory.rssMb;
-    state.counters["rss_MB_per_h"] = Slope(warm->hours);
+    state.counters["rss_MB_per_h"] = Slope(warm->hours, &TMemory::rssMb);
+    state.counters["heap_warm_MB"] = warm->memory.heapMb;
+    state.counters["heap_end_MB"] = last.memory.heapMb;
+    state.counters["heap_MB_per_h"] = Slope(warm->hours, &TMemory::heapMb);
     state.counters["log_max_MiB"] = maxLog_ / 1048576.0;
     state.counters["log1_max_MiB"] = maxPrevious_ / 1048576.0;
     state.counters["logs_max_MiB"] = maxBoth_ / 1048576.0;
@@ -113,21 +121,23 @@ class TSoak {
     maxLog_ = std::max(maxLog_, logSize);
     maxPrevious_ = std::max(maxPrevious_, previousSize);
     maxBoth_ = std::max(maxBoth_, logSize + previousSize);
-    std::fprintf(stderr, "%7.2f min  rss %7.2f MB  peak %7.2f MB  log %6.2f + %6.2f MiB\n",
-                 samples_.back().hours * 60.0, samples_.back().memory.rssMb,
-                 samples_.back().memory.peakMb, logSize / 1048576.0, previousSize / 1048576.0);
+    const TSample& sample = samples_.back();
+    std::fprintf(stderr,
+                 "%7.2f min  rss %7.2f MB  peak %7.2f MB  heap %7.2f MB  log %6.2f + %6.2f MiB\n",
+                 sample.hours * 60.0, sample.memory.rssMb, sample.memory.peakMb,
+                 sample.memory.heapMb, logSize / 1048576.0, previousSize / 1048576.0);
   }
 
-  // Least-squares slope of the resident set after warm-up, MB per hour.
-  double Slope(double fromHours) const {
+  // Least-squares slope of one figure after warm-up, MB per hour.
+  double Slope(double fromHours, double TMemory::*figure) const {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const auto& s : samples_) {
       if (s.hours < fromHours) continue;
       n += 1;
       sx += s.hours;
-      sy += s.memory.rssMb;
+      sy += s.memory.*figure;
       sxx += s.hours * s.hours;
-      sxy += s.hours * s.memory.rssMb;
+      sxy += s.hours * (s.memory.*figure);
     }
     const double d = n * sxx - sx * sx;
     return n < 2 || d <= 0 ? 0.0 : (n * sxy - sx * sy) / d;
