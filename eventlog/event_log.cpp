@@ -32,6 +32,7 @@ struct TLogState {
   std::string name;
   bool withTime = true;
   std::string syslogPort = "514";
+  std::uintmax_t fileLimit = kLogFileSizeLimit;
 };
 
 // Never destroyed: objects torn down at exit may still log.
@@ -45,9 +46,9 @@ TLevelLogger* LoggerOf(LogLevel level) {
   return index < kLevelCount ? &State().levels[index] : nullptr;
 }
 
-std::shared_ptr<TLogSink> MakeSink(const TLogSetup& setup, const std::string& syslogPort) {
+std::shared_ptr<TLogSink> MakeSink(const TLogSetup& setup, const TLogState& state) {
   if (setup.dest == "syslog")
-    return MakeSyslogSink(setup.addr, syslogPort, 128 + 8 * setup.facility);
+    return MakeSyslogSink(setup.addr, state.syslogPort, 128 + 8 * setup.facility);
   if (setup.dest == "cout") return MakeConsoleSink();
   if (setup.dest == "no") {
     std::cout << "Working without logging" << std::endl;
@@ -55,7 +56,7 @@ std::shared_ptr<TLogSink> MakeSink(const TLogSetup& setup, const std::string& sy
   }
   const std::string filePrefix = "file://";
   if (setup.dest.find(filePrefix) != std::string::npos) {
-    return MakeFileSink(setup.dest.substr(filePrefix.size()));
+    return MakeFileSink(setup.dest.substr(filePrefix.size()), state.fileLimit);
   }
   throw std::logic_error("unknown logging destination was set");
 }
@@ -118,7 +119,7 @@ void InitEventLog(const std::string& name, const std::string& setupText) {
     throw std::logic_error("not enough params set for logging with syslog");
   }
   auto filters = MakeFilters(setup.filter);
-  auto sink = MakeSink(setup, State().syslogPort);
+  auto sink = MakeSink(setup, State());
   Install(std::move(sink), std::move(filters), name, setup.dest != "syslog");
 }
 
@@ -164,10 +165,15 @@ void RemoveLogObserver(const TLogObserver* observer) {
 void ResetEventLogForTests() {
   Install(nullptr, {}, "", true);
   State().syslogPort = "514";
+  State().fileLimit = kLogFileSizeLimit;
 }
 
 void SetSyslogPortForTests(const std::string& port) {
   State().syslogPort = port;
+}
+
+void SetLogFileLimitForTests(std::uintmax_t bytes) {
+  State().fileLimit = bytes;
 }
 
 }  // namespace riradevir

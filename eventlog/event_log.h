@@ -46,6 +46,10 @@ struct TLogSetup {
   std::vector<TFilterItem> filter;
 };
 
+// The size a log file never grows past while the program runs: a record that would take
+// it over moves the file to "<file>.1" (replacing an older one) and starts a new file.
+constexpr std::uintmax_t kLogFileSizeLimit = 52'428'800;
+
 // Parses a set-up string ("dest=cout filter=[-D]"); throws std::logic_error.
 TLogSetup ParseLogSetup(const std::string& setup);
 // Parses the filter text between the brackets; throws "filter parse error".
@@ -67,6 +71,9 @@ void ResetEventLogForTests();
 // Test-only: the UDP port of the system-log receiver for the next InitEventLog, so that a
 // test can listen on loopback; the program always sends to 514.
 void SetSyslogPortForTests(const std::string& port);
+// Test-only: the size limit of log files set up by the next InitEventLog, so that a test
+// sees the file moved aside without writing 50 MiB; ResetEventLogForTests restores it.
+void SetLogFileLimitForTests(std::uintmax_t bytes);
 
 namespace log_detail {
 template <typename T>

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "logic/board_settings.h"
+#include "eventlog/event_log.h"
 #include "logic/FirmwareInterface.h"
+#include "logic/board_settings.h"
 #include "logic/device_entry.h"
 #include "logic/messages.h"
 #include "logic/mode_tasks.h"
@@ -23,8 +24,8 @@ struct TFirmwareImage;
 
 // Name of the log file and the size above which it is started afresh.
 extern const char* const kEventLogFileName;
-constexpr std::uintmax_t kEventLogSizeLimit = 52'428'800;
-
+// A file left by an older version may be larger: it is deleted before the log starts.
+constexpr std::uintmax_t kEventLogSizeLimit = kLogFileSizeLimit;
 
 class TIOWrapper {
  public:

@@ -76,7 +76,7 @@ bool TVirtualBoard::TakeTransfer() {
 void TVirtualBoard::Receive(std::span<const std::uint8_t> packet) {
   const TPacketResult result =
       inBootloader_ ? bootloader_.Handle(packet) : firmware_.Handle(packet);
-  transfers_.push_back({TDirection::kToBoard, {packet.begin(), packet.end()}, result.note});
+  Record(TDirection::kToBoard, {packet.begin(), packet.end()}, result.note);
   Send(result);
 }
 
@@ -93,13 +93,17 @@ void TVirtualBoard::Send(const TPacketResult& result) {
       bytes.insert(bytes.end(), faults_.replyLengthChange, kStrayByte);
     }
     if (faults_.silent) {
-      transfers_.push_back({TDirection::kFromBoard, bytes, "not sent: silent"});
+      Record(TDirection::kFromBoard, bytes, "not sent: silent");
       continue;
     }
-    transfers_.push_back({TDirection::kFromBoard, bytes, {}});
+    Record(TDirection::kFromBoard, bytes, {});
     replies_.Push(bytes, at);
   }
   busyUntil_ = at;
+}
+
+void TVirtualBoard::Record(TDirection direction, const TBytes& bytes, std::string note) {
+  if (config_.recordTransfers) transfers_.push_back({direction, bytes, std::move(note)});
 }
 
 std::uint32_t TVirtualBoard::BytesWaiting() const {

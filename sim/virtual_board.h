@@ -32,6 +32,9 @@ struct TBoardConfig {
   std::uint16_t chipId = 0x0A51;
   std::array<std::uint8_t, 6> bootloaderReserved{1, 2, 3, 4, 5, 6};
   bool clockFollowsRealTime = false;  // tests move the board's clock by hand
+  // Keeps every packet and reply in Transfers(), for tests. A board the program lists may
+  // run all night, so it keeps none.
+  bool recordTransfers = true;
 };
 
 class TVirtualBoard {
@@ -69,6 +72,7 @@ class TVirtualBoard {
   const TFirmware& Firmware() const { return firmware_; }
   const TBootloader& Bootloader() const { return bootloader_; }
   TFlash& Flash() { return flash_; }
+  // Empty while the board keeps no record (TBoardConfig::recordTransfers).
   const std::vector<TTransfer>& Transfers() const { return transfers_; }
   void ClearTransfers() { transfers_.clear(); }
 
@@ -85,6 +89,7 @@ class TVirtualBoard {
 
  private:
   void Send(const TPacketResult& result);
+  void Record(TDirection direction, const TBytes& bytes, std::string note);
 
   TBoardConfig config_;
   TSimClock clock_;

@@ -37,6 +37,7 @@ std::optional<TBoardConfig> ParseVirtualBoardSetting(std::string_view text) {
   }
   TBoardConfig config;
   config.clockFollowsRealTime = true;
+  config.recordTransfers = false;
   std::size_t start = 0;
   while (start <= whole.size()) {
     const std::size_t comma = std::min(whole.find(',', start), whole.size());

@@ -180,5 +180,12 @@ TEST(Firmware, TransferLogHasEveryPacketAndReply) {
   EXPECT_EQ(link.Board().Transfers(), expected);
 }
 
+TEST(Firmware, BoardWithoutARecordStillAnswersAndKeepsNothing) {
+  TBoardLink link({.recordTransfers = false});
+  link.WriteRegister(0x0002, 0x1234);
+  EXPECT_EQ(link.ReadRegister(0x0002), 0x1234);
+  EXPECT_TRUE(link.Board().Transfers().empty());
+}
+
 }  // namespace
 }  // namespace riradevir::sim

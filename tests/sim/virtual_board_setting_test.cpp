@@ -35,6 +35,7 @@ TEST(VirtualBoardSetting, WordsChooseTheBoard) {
     EXPECT_EQ(config->signatureValid, c.signatureValid) << c.text;
     EXPECT_EQ(config->clockPresent, c.clockPresent) << c.text;
     EXPECT_TRUE(config->clockFollowsRealTime) << "the program's board keeps real time";
+    EXPECT_FALSE(config->recordTransfers) << "the program's board may run all night";
   }
 }
 
