@@ -55,8 +55,11 @@ void BM_WindowSoak(benchmark::State& state) {
     CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
     frame.resize(1400, 900);
     frame.show();
-    frame.Dock(pane::kSignalView)->show();
-    frame.Dock(pane::kLogView)->show();
+    // The two views are tabs of one group: floated, both are open and drawn at once.
+    for (const int id : {pane::kSignalView, pane::kLogView}) {
+      frame.Dock(id)->setFloating(true);
+      frame.Dock(id)->show();
+    }
     frame.OnConnect();
     QApplication::processEvents();
     QAction* updateAll = frame.Action(cmd::kUpdateAllRegisters);
