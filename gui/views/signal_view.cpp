@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QColor>
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPalette>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -101,7 +103,10 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
   layout->addWidget(title_);
   errorLabel_ = new QLabel(this);
   errorLabel_->setWordWrap(true);
-  errorLabel_->setStyleSheet("color: #b00000;");
+  // A palette, not a style sheet: the first style sheet puts a style over the whole program.
+  QPalette errorColours = errorLabel_->palette();
+  errorColours.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+  errorLabel_->setPalette(errorColours);
   errorLabel_->hide();
   layout->addWidget(errorLabel_);
 
