@@ -10,24 +10,13 @@
 #include "logic/FirmwareReader.h"
 #include "logic/bootloader_constants.h"
 #include "logic/device_entry.h"
+#include "logic/firmware_description.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir::cli {
 namespace {
-
-// The texts the firmware update dialog shows for an image.
-std::string CodeText(std::uint8_t code) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%2X", code);
-  return text;
-}
-
-std::string VersionText(const TFirmwareInfo& info) {
-  if (info.versionMajor == 0xFF && info.versionMinor == 0xFF) return "Не установлена";
-  return std::to_string(info.versionMajor) + "." + std::to_string(info.versionMinor);
-}
 
 const char* StepName(TFirmwareStep step) {
   switch (step) {
@@ -109,7 +98,7 @@ void TCommandSet::AddBoardCommands(CLI::App& app) {
           TLink::kBootloader, [image](TSession& session) {
             const TBootloaderInfo& board = GetLayerIO()->GetDeviceInfo();
             const TFirmwareDevice* device = FindFirmwareDevice(board.deviceCode);
-            const std::string description = device ? device->description : "не известно";
+            const std::string description = device ? device->description : kUnknownDescriptionText;
             const bool signedFlash = board.signature == kValidationSignature;
             if (session.json) {
               session.out << "{\"deviceCode\": " << int{board.deviceCode}
@@ -119,19 +108,21 @@ void TCommandSet::AddBoardCommands(CLI::App& app) {
               if (image)
                 session.out << ", \"image\": {\"deviceCode\": " << int{image->deviceCode}
                             << ", \"description\": " << JsonString(image->description)
-                            << ", \"version\": " << JsonString(VersionText(*image)) << "}";
+                            << ", \"version\": " << JsonString(FirmwareVersionText(*image)) << "}";
               session.out << "}\n";
               return;
             }
             // The bootloader reports no firmware version.
-            session.out << "Код устройства: " << CodeText(board.deviceCode) << "\n"
+            session.out << "Код устройства: " << DeviceCodeText(board.deviceCode) << "\n"
                         << "Описание: " << description << "\n"
-                        << "Версия: не известна\n"
+                        << "Версия: " << kUnknownVersionText << "\n"
                         << "Подпись: " << HexWord(board.signature) << (signedFlash ? "" : " (нет)")
                         << "\n";
-            if (image)
-              session.out << "Файл: код устройства " << CodeText(image->deviceCode) << ", "
-                          << image->description << ", версия " << VersionText(*image) << "\n";
+            if (image) {
+              const TFirmwareDescription file = DescribeFirmware(*image);
+              session.out << "Файл: код устройства " << file.deviceCode << ", " << file.description
+                          << ", версия " << file.version << "\n";
+            }
           }};
     });
   }

@@ -30,6 +30,20 @@ std::string JsonValue(const TBoardSettings& settings, const TBoardSettingField& 
   return text;
 }
 
+// The settings list's keys, each group of one kind followed by the values it takes.
+std::string SettingNamesHelp() {
+  std::string text;
+  for (std::size_t i = 0; i < kBoardSettingsInStoreOrder.size(); ++i) {
+    const TBoardSettingField& key = kBoardSettingsInStoreOrder[i];
+    text += (i ? ", " : "") + std::string(key.key);
+    const bool lastOfKind = i + 1 == kBoardSettingsInStoreOrder.size() ||
+                            kBoardSettingsInStoreOrder[i + 1].kind != key.kind;
+    if (lastOfKind)
+      text += key.kind == Kind::Frequency ? " (\"100 MHz\", \"0.1 GHz\")" : " (0 or 1)";
+  }
+  return text;
+}
+
 struct TSettingsArgs {
   std::vector<std::string> words;
 };
@@ -53,10 +67,9 @@ void TCommandSet::AddSettingsCommands(CLI::App& app) {
     CLI::App* settings = app.add_subcommand(
         "settings", "Show the board settings, or set some: settings [show | set NAME VALUE ...]");
     settings->add_option("ARGS", args->words, "show, or set followed by NAME VALUE pairs");
-    settings->footer(
-        "Names as in ./locals.ini: clock_freq (\"100 MHz\", \"0.1 GHz\"), synthetik_control, "
-        "modulation_control, transfer_method, control_signals (0 or 1), adc1, adc2 (0 or 1).\n"
-        "What is set is kept in ./locals.ini and given to the board at every connection.");
+    settings->footer("Names as in ./locals.ini: " + SettingNamesHelp() +
+                     ".\nWhat is set is kept in ./locals.ini and given to the board at every "
+                     "connection.");
     Add(settings, [args] {
       const std::vector<std::string>& words = args->words;
       if (words.empty() || (words[0] == "show" && words.size() == 1)) {
@@ -66,8 +79,8 @@ void TCommandSet::AddSettingsCommands(CLI::App& app) {
               if (session.json) {
                 session.out << "{";
                 for (std::size_t i = 0; i < kBoardSettingsInStoreOrder.size(); ++i)
-                  session.out << (i ? ", " : "") << JsonString(kBoardSettingsInStoreOrder[i].key) << ": "
-                              << JsonValue(current, kBoardSettingsInStoreOrder[i]);
+                  session.out << (i ? ", " : "") << JsonString(kBoardSettingsInStoreOrder[i].key)
+                              << ": " << JsonValue(current, kBoardSettingsInStoreOrder[i]);
                 session.out << "}\n";
                 return;
               }
@@ -94,7 +107,7 @@ void TCommandSet::AddSettingsCommands(CLI::App& app) {
       }
       return TPlannedCommand{TLink::kNormal, [changes](TSession& session) {
                                for (const auto& [key, value] : changes) {
-                                 key->send(session.wrapper, value);
+                                 session.wrapper.SetSetting(*key, value);
                                  SetBoardSetting(session.stored, *key, value);
                                }
                                StoreSettings(session.settingsFile, session.stored);
