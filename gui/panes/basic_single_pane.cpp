@@ -12,8 +12,8 @@
 
 namespace riradevir {
 
-CBasicSinglePane::CBasicSinglePane(bool withToolbar, bool withGrid)
-    : withToolbar_(withToolbar), withGrid_(withGrid) {}
+CBasicSinglePane::CBasicSinglePane(bool withToolbar, bool withGrid, bool fillWhenShown)
+    : withToolbar_(withToolbar), withGrid_(withGrid), fillWhenShown_(fillWhenShown) {}
 
 void CBasicSinglePane::Create(QWidget* parent) {
   setParent(parent);
@@ -32,14 +32,27 @@ void CBasicSinglePane::Create(QWidget* parent) {
     grid_->SetNotifyHandler(
         [this](int code, CPropertyGridItem* item) { return OnGridNotify(code, item); });
     layout->addWidget(grid_, 1);
-    FillGrid();
     grid_->SetTabMovesSelection(true);
+    if (!fillWhenShown_) EnsureFilled();
   } else {
     layout->addStretch(1);
   }
 }
 
+void CBasicSinglePane::EnsureFilled() {
+  if (filled_ || !grid_) return;
+  filled_ = true;
+  FillGrid();
+  if (locked_) grid_->SetListedReadOnly(true);
+}
+
+void CBasicSinglePane::showEvent(QShowEvent* event) {
+  EnsureFilled();
+  QWidget::showEvent(event);
+}
+
 void CBasicSinglePane::LockPane(bool lock) {
+  locked_ = lock;
   if (grid_) {
     grid_->SetListedReadOnly(lock);
     grid_->setEnabled(!lock);
@@ -66,6 +79,7 @@ void CBasicSinglePane::AddSearchBox() {
   toolbar_->addWidget(searchBox_);
   connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!grid_) return;
+    EnsureFilled();  // the filter applies to the rows there are
     const QString needle = text.trimmed();
     if (needle.isEmpty()) {
       grid_->SetRowFilter(nullptr);

@@ -17,7 +17,7 @@
 namespace riradevir {
 
 CRegisterFieldsPane::CRegisterFieldsPane(TRegistersSet& registers)
-    : CBasicSinglePane(true, true), registers_(registers) {}
+    : CBasicSinglePane(true, true, true), registers_(registers) {}
 
 void CRegisterFieldsPane::FillToolBar() {
   AddToolBarCommand(cmd::kUpdateFlags, "Обновить");
@@ -99,6 +99,7 @@ std::shared_ptr<TFieldImpl> CRegisterFieldsPane::FieldOf(const TFieldBinding& bi
 }
 
 void CRegisterFieldsPane::RefreshFields() {
+  EnsureFilled();
   for (const auto& [key, binding] : bindings_) {
     const auto field = FieldOf(binding);
     if (binding.kind == TFieldBinding::Kind::Command) continue;

@@ -31,7 +31,7 @@ QString AccessText(int access) {
 }  // namespace
 
 CRegistersPropertyGrid::CRegistersPropertyGrid(TRegistersSet& registers)
-    : CBasicSinglePane(true, true), registers_(registers) {}
+    : CBasicSinglePane(true, true, true), registers_(registers) {}
 
 void CRegistersPropertyGrid::FillToolBar() {
   AddToolBarCommand(cmd::kUpdateAllRegisters, "Обновить все");
@@ -182,6 +182,7 @@ void CRegistersPropertyGrid::ReadRecord(TRegisterRecord& record) {
 }
 
 void CRegistersPropertyGrid::ReloadAfterConnect() {
+  EnsureFilled();
   for (TRegisterRecord& record : records_) ReadRecord(record);
   Grid()->Refresh();
   for (TRegisterRecord& record : records_) record.referenceValue = record.currentValue;
@@ -189,6 +190,7 @@ void CRegistersPropertyGrid::ReloadAfterConnect() {
 }
 
 bool CRegistersPropertyGrid::OnCommand(int id) {
+  EnsureFilled();
   switch (id) {
     case cmd::kUpdateAllRegisters:
       UpdateAll();

@@ -1,8 +1,10 @@
-// The pane base: optional toolbar and grid, the two fill hooks, notifications, locking.
+// The pane base: optional toolbar and grid, the two fill hooks (the grid's possibly on first
+// need), notifications, locking.
 
 #include "gui/panes/basic_single_pane.h"
 
 #include <QToolBar>
+#include <functional>
 
 #include "gui/propertygrid/property_grid.h"
 #include "support/gui_test_support.h"
@@ -83,6 +85,32 @@ TEST(BasicSinglePane, LockMakesListedRowsReadOnlyAndDisablesGridAndToolbar) {
   EXPECT_TRUE(pane.Grid()->isEnabled());
   EXPECT_TRUE(pane.ToolBar()->isEnabled());
   EXPECT_TRUE(pane.Grid()->TypeText(pane.shown, "7"));
+}
+
+// A pane behind another tab fills its grid when it is shown or first asked for, once, under
+// the lock it was given while empty.
+TEST(BasicSinglePane, APaneThatFillsWhenShownWaitsForItsFirstNeed) {
+  const struct {
+    const char* name;
+    std::function<void(QWidget&, CTestPane&)> need;
+  } needs[] = {{"shown", [](QWidget& parent, CTestPane&) { parent.show(); }},
+               {"grid asked for", [](QWidget&, CTestPane& pane) { pane.Grid(); }}};
+  for (const auto& need : needs) {
+    SCOPED_TRACE(need.name);
+    QWidget parent;
+    CTestPane pane(true, true, true);
+    pane.Create(&parent);
+    pane.LockPane(true);
+    EXPECT_EQ(pane.gridFills, 0);
+    need.need(parent, pane);
+    EXPECT_EQ(pane.gridFills, 1);
+    ASSERT_TRUE(pane.shown);
+    EXPECT_TRUE(pane.shown->IsReadOnly());
+    pane.Grid();
+    parent.hide();
+    parent.show();
+    EXPECT_EQ(pane.gridFills, 1);
+  }
 }
 
 }  // namespace
