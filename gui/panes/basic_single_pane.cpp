@@ -1,9 +1,11 @@
 #include "gui/panes/basic_single_pane.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -37,6 +39,12 @@ void CBasicSinglePane::Create(QWidget* parent) {
   } else {
     layout->addStretch(1);
   }
+  // A tab chosen in a dock group moves its dock into the window without showing it again.
+  if (auto* dock = qobject_cast<QDockWidget*>(parent)) {
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+      if (visible) FillWhenSeen();
+    });
+  }
 }
 
 void CBasicSinglePane::EnsureFilled() {
@@ -47,8 +55,23 @@ void CBasicSinglePane::EnsureFilled() {
 }
 
 void CBasicSinglePane::showEvent(QShowEvent* event) {
-  EnsureFilled();
   QWidget::showEvent(event);
+  FillWhenSeen();
+}
+
+void CBasicSinglePane::FillWhenSeen() {
+  if (filled_) return;
+  // A dock behind another tab stays visible, moved out of the window: only a pane with some
+  // of itself in the window is seen.
+  const auto seen = [this] { return isVisible() && !visibleRegion().isEmpty(); };
+  if (window()->testAttribute(Qt::WA_Mapped)) {
+    if (seen()) EnsureFilled();
+    return;
+  }
+  // The window is coming up: the docks take their places before anything is painted.
+  QTimer::singleShot(0, this, [this, seen] {
+    if (seen()) EnsureFilled();
+  });
 }
 
 void CBasicSinglePane::LockPane(bool lock) {

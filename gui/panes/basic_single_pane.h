@@ -47,6 +47,8 @@ class CBasicSinglePane : public QWidget {
   // Fills the grid once, with the lock the pane is under.
   void EnsureFilled();
   void showEvent(QShowEvent* event) override;
+  // Fills a pane made with `fillWhenShown` once it can be seen.
+  void FillWhenSeen();
 
   virtual void FillGrid() {}
   virtual void FillToolBar() {}

@@ -3,7 +3,11 @@
 
 #include "gui/panes/basic_single_pane.h"
 
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTest>
 #include <QToolBar>
+#include <array>
 #include <functional>
 
 #include "gui/propertygrid/property_grid.h"
@@ -93,7 +97,18 @@ TEST(BasicSinglePane, APaneThatFillsWhenShownWaitsForItsFirstNeed) {
   const struct {
     const char* name;
     std::function<void(QWidget&, CTestPane&)> need;
-  } needs[] = {{"shown", [](QWidget& parent, CTestPane&) { parent.show(); }},
+  } needs[] = {{"shown with its window",
+                [](QWidget& parent, CTestPane& pane) {
+                  parent.show();
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return pane.gridFills > 0; }));
+                }},
+               {"shown in a window already up",
+                [](QWidget& parent, CTestPane& pane) {
+                  pane.hide();
+                  parent.show();
+                  EXPECT_TRUE(QTest::qWaitFor([&] { return parent.testAttribute(Qt::WA_Mapped); }));
+                  pane.show();
+                }},
                {"grid asked for", [](QWidget&, CTestPane& pane) { pane.Grid(); }}};
   for (const auto& need : needs) {
     SCOPED_TRACE(need.name);
@@ -111,6 +126,44 @@ TEST(BasicSinglePane, APaneThatFillsWhenShownWaitsForItsFirstNeed) {
     parent.show();
     EXPECT_EQ(pane.gridFills, 1);
   }
+}
+
+// A window coming up shows every dock, then hides the tabs behind the current one: a pane
+// hidden again before the window is painted stays empty.
+TEST(BasicSinglePane, APaneHiddenAgainAsItsWindowComesUpStaysEmpty) {
+  QWidget parent;
+  CTestPane pane(true, true, true);
+  pane.Create(&parent);
+  parent.show();
+  pane.hide();
+  QTest::qWait(20);
+  EXPECT_EQ(pane.gridFills, 0);
+}
+
+// Docks behind another tab of their group stay visible, moved out of the window.
+TEST(BasicSinglePane, APaneBehindAnotherTabFillsWhenItsTabIsChosen) {
+  QMainWindow window;
+  window.resize(600, 400);
+  window.setCentralWidget(new QWidget);
+  std::array<QDockWidget*, 2> docks{};
+  std::array<CTestPane*, 2> panes{};
+  for (std::size_t i = 0; i < docks.size(); ++i) {
+    docks[i] = new QDockWidget(QString::number(i), &window);
+    panes[i] = new CTestPane(true, true, true);
+    panes[i]->Create(docks[i]);
+    docks[i]->setWidget(panes[i]);
+  }
+  window.addDockWidget(Qt::RightDockWidgetArea, docks[0]);
+  window.tabifyDockWidget(docks[0], docks[1]);
+  docks[0]->raise();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panes[0]->gridFills == 1; }));
+  QTest::qWait(20);
+  EXPECT_EQ(panes[1]->gridFills, 0);
+
+  docks[1]->raise();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panes[1]->gridFills == 1; }));
 }
 
 }  // namespace
