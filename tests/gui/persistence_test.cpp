@@ -132,8 +132,7 @@ TEST_F(PersistenceTest, ThePanesBehindTheFrontTabFillWhenTheirTabIsClicked) {
   const struct {
     QString tab;
     CBasicSinglePane* pane;
-  } tabs[] = {{"Регистры", &frame.RegistersGrid()},
-              {"Дополнительно", &frame.RegisterFieldsPane()}};
+  } tabs[] = {{"Регистры", &frame.RegistersGrid()}, {"Дополнительно", &frame.RegisterFieldsPane()}};
   for (const auto& tab : tabs) EXPECT_EQ(rows(*tab.pane), 0u) << tab.tab.toStdString();
   for (const auto& tab : tabs) {
     SCOPED_TRACE(tab.tab.toStdString());
