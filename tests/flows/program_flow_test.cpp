@@ -21,6 +21,7 @@
 #include "logic/registers_set.h"
 #include "logic/usb_backend.h"
 #include "sim/virtual_backend.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -39,18 +40,11 @@ class ProgramFlow : public ::testing::Test {
     char pattern[] = "/tmp/riradevir-flow-XXXXXX";
     dir_ = mkdtemp(pattern);
     std::filesystem::current_path(dir_);
-    SetEmulationMode(false);
-    ResetIOWrapperForTests();
-    ResetLayerIOForTests();
-    ResetRegistersSetForTests();
+    ResetProcessState();
     previousBackend_ = ExchangeUsbBackend(backend);
   }
   ~ProgramFlow() override {
-    ResetIOWrapperForTests();
-    ResetLayerIOForTests();
-    ResetRegistersSetForTests();
-    ResetEventLogForTests();
-    SetEmulationMode(false);
+    ResetProcessState();
     ExchangeUsbBackend(previousBackend_);
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);

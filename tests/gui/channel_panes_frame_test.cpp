@@ -22,8 +22,6 @@ TEST_F(ChannelPanesFrameTest, DisconnectStopsBothChannelsFirstThenLocksAndCloses
   auto boards = std::make_shared<sim::TVirtualUsbBackend>();
   auto board = boards->AddBoard();
   UseBackend(boards);
-  ResetRegistersSetForTests();
-  ResetIOWrapperForTests();
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
   modals.Then([](QDialog& dialog) {
     dialog.accept();

@@ -51,8 +51,6 @@ class EditEndingsTest : public TGuiTest {
     boards_ = std::make_shared<sim::TVirtualUsbBackend>();
     board = boards_->AddBoard();
     UseBackend(boards_);
-    ResetRegistersSetForTests();
-    ResetIOWrapperForTests();
   }
 
   // The register writes the board received, as (address, value).

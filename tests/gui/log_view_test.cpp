@@ -33,7 +33,6 @@ class LogViewTest : public TGuiTest {
   LogViewTest() {
     InitEventLog("RiraDevir", "dest=file://" + (folder.Path() / "Events.log").string());
   }
-  ~LogViewTest() override { ResetEventLogForTests(); }
 
   void WriteSample() {
     WriteLogRecord(LogLevel::Info, "io_layer", kLayer, "Открываем девайс");

@@ -41,8 +41,6 @@ class ModesPaneTest : public TGuiTest {
  protected:
   ModesPaneTest() {
     UseBackend(boards);
-    ResetRegistersSetForTests();
-    ResetIOWrapperForTests();
   }
 
   void Connect() {

@@ -34,8 +34,6 @@ class OptionsPaneTest : public TGuiTest {
  protected:
   OptionsPaneTest() {
     UseBackend(boards);
-    ResetRegistersSetForTests();
-    ResetIOWrapperForTests();
   }
 
   // Builds the pane (after the test set the wrapper up) unlocked, as after a connect.

@@ -39,8 +39,6 @@ class SignalViewTest : public TGuiTest {
  protected:
   SignalViewTest() {
     UseBackend(boards);
-    ResetRegistersSetForTests();
-    ResetIOWrapperForTests();
     for (int channel = 0; channel < 2; ++channel) {
       panes[channel] = std::make_unique<CModesPane>(channel, *GetIOWrapper());
       panes[channel]->Create(&host);

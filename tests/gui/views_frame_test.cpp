@@ -36,8 +36,6 @@ class ViewsFrameTest : public TGuiTest, public ::testing::WithParamInterface<boo
  protected:
   ViewsFrameTest() {
     UseBackend(boards);
-    ResetRegistersSetForTests();
-    ResetIOWrapperForTests();
   }
   std::shared_ptr<sim::TVirtualUsbBackend> boards = std::make_shared<sim::TVirtualUsbBackend>();
   std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();

@@ -8,6 +8,7 @@
 
 #include "common/error_of.h"
 #include "logic/emulation_mode.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -86,7 +87,7 @@ TEST(CommandBuilders, RefuseOutOfRangeArguments) {
 
 class ReplyChecks : public ::testing::Test {
  protected:
-  void TearDown() override { SetEmulationMode(false); }
+  TFreshProcessState fresh_;
 };
 
 using testing::ErrorOf;

@@ -12,6 +12,7 @@
 #include "logic/support/scripted_bootloader.h"
 #include "logic/support/srec_files.h"
 #include "testing/usb_fake.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -51,10 +52,10 @@ Fault AnswerTo(TUsbPacket prefix, TUsbPacket reply, int page = -1) {
 class ProgramFirmwareTest : public ::testing::Test {
  protected:
   ProgramFirmwareTest() {
-    ResetLayerIOForTests();
+    ResetProcessState();
     usb_->SetResponder(bootloader_.Responder());
   }
-  ~ProgramFirmwareTest() override { ResetLayerIOForTests(); }
+  ~ProgramFirmwareTest() override { ResetProcessState(); }
 
   // Opens the board as the update dialog finds it: the layer holds the device's code.
   void Open(std::uint8_t deviceCode, std::uint16_t signature = 0xFFFF) {

@@ -13,6 +13,7 @@
 #include "logic/emulation_mode.h"
 #include "logic/support/temp_log.h"
 #include "testing/usb_fake.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -27,16 +28,9 @@ const TUsbPacket kInfoReply{1, 2, 3, 4, 5, 6, 0x55, 0xAA, 0x83};
 
 class LayerIOTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetEmulationMode(false);
-    ResetLayerIOForTests();
-    layer = GetLayerIO();
-  }
-  void TearDown() override {
-    ResetLayerIOForTests();
-    SetEmulationMode(false);
-  }
+  void SetUp() override { layer = GetLayerIO(); }
 
+  TFreshProcessState fresh;  // first made, last gone: around the log and the backend
   std::shared_ptr<TRecordingUsbDevice> usb =
       std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{
           {"SN0001", "Плата 1"}, {"SN0002~", "Плата 2 (загрузчик)"}, {"", "Плата 3"}});

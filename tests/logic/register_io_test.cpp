@@ -19,6 +19,7 @@
 #include "logic/io_layer.h"
 #include "logic/register.h"
 #include "testing/usb_fake.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -51,10 +52,9 @@ class RegisterIoTest : public ::testing::Test {
     logPath_ = std::filesystem::temp_directory_path() /
                ("register_io_test_" + std::to_string(getpid()) + ".log");
     std::filesystem::remove(logPath_);
-    ResetEventLogForTests();
+    ResetProcessState();
     InitEventLog("RiraDevir", "dest=file://" + logPath_.string());
 
-    SetEmulationMode(false);
     usb_ = std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{{"0001", "Board"}});
     backend_.emplace(usb_);
     usb_->SetResponder([this](const TUsbPacket& packet) -> TUsbPacket {
@@ -68,10 +68,8 @@ class RegisterIoTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    ResetLayerIOForTests();
-    SetEmulationMode(false);
+    ResetProcessState();
     backend_.reset();
-    ResetEventLogForTests();
     std::filesystem::remove(logPath_);
   }
 

@@ -15,6 +15,7 @@
 #include "logic/io_layer.h"
 #include "testing/usb_fake.h"
 #include "sim/virtual_backend.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -77,11 +78,7 @@ std::vector<std::uint8_t> BootloaderPages(TVirtualBoard& board) {
 
 class FirmwareUpdate : public ::testing::Test {
  protected:
-  FirmwareUpdate() { ResetLayerIOForTests(); }
-  ~FirmwareUpdate() override {
-    SetEmulationMode(false);
-    ResetLayerIOForTests();
-  }
+  TFreshProcessState fresh_;
 
   // A board held in its bootloader and opened for the update, as the dialog finds it.
   TVirtualBoard& Board(std::uint8_t deviceCode = 0x84) {

@@ -19,6 +19,7 @@
 #include "sim/virtual_board.h"
 #include "testing/usb_board/scripted_usb_board.h"
 #include "testing/usb_fake.h"
+#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {
@@ -33,13 +34,11 @@ class ScriptedBoardLinkTest : public ::testing::Test {
  protected:
   ScriptedBoardLinkTest() : previousDir_(std::filesystem::current_path()) {
     std::filesystem::current_path(dir_.Path());
-    SetEmulationMode(false);
-    Reset();
+    ResetProcessState();
   }
   ~ScriptedBoardLinkTest() override {
-    Reset();
+    ResetProcessState();
     selected_.reset();
-    ResetEventLogForTests();
     std::filesystem::current_path(previousDir_);
   }
 

@@ -9,30 +9,19 @@
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
+#include "testing/process_state.h"
 
 namespace riradevir::testing {
-namespace {
-
-void ResetProcessObjects() {
-  ResetIOWrapperForTests();
-  ResetLayerIOForTests();
-  ResetRegistersSetForTests();
-  ResetEventLogForTests();
-  SetEmulationMode(false);
-}
-
-}  // namespace
-
 CliTest::CliTest() {
   previousDir_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_.Path());
   previousBackend_ = ExchangeUsbBackend(backend);
   board = backend->AddBoard();
-  ResetProcessObjects();
+  ResetProcessState();
 }
 
 CliTest::~CliTest() {
-  ResetProcessObjects();
+  ResetProcessState();
   ExchangeUsbBackend(previousBackend_);
   std::filesystem::current_path(previousDir_);
 }
@@ -49,14 +38,14 @@ TCliResult CliTest::RunOwnBackend(const std::vector<std::string>& args) {
 
 TCliResult CliTest::RunWith(const std::vector<std::string>& args, const std::string& input,
                             std::shared_ptr<TUsbBackend> chosen) {
-  ResetProcessObjects();
+  ResetProcessState();
   for (const auto& each : backend->Boards()) each->ClearTransfers();
   std::istringstream in(input);
   std::ostringstream out, err;
   TCliResult result;
   result.status = cli::RunCli(args, {in, out, err, terminal}, chosen);
   // The wrapper holds the event log's file open; a new process would start afresh.
-  ResetProcessObjects();
+  ResetProcessState();
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -8,6 +8,7 @@
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 #include "testing/usb_fake.h"
+#include "testing/process_state.h"
 
 namespace riradevir::testing {
 
@@ -46,17 +47,13 @@ TModalScript::~TModalScript() {
 TGuiTest::TGuiTest() {
   previousDir_ = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
-  SetEmulationMode(false);
-  ResetIOWrapperForTests();
-  ResetLayerIOForTests();
+  ResetProcessState();
   // No test reaches a real board.
   UseBackend(std::make_shared<TRecordingUsbDevice>());
 }
 
 TGuiTest::~TGuiTest() {
-  ResetIOWrapperForTests();
-  ResetLayerIOForTests();
-  SetEmulationMode(false);
+  ResetProcessState();
   if (backendSelected_) SetUsbBackend(previousBackend_);
   std::filesystem::current_path(previousDir_);
 }

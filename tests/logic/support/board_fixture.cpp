@@ -7,17 +7,14 @@
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/registers_set.h"
+#include "testing/process_state.h"
 
 namespace riradevir::testing {
 
 TBoardTest::TBoardTest() {
   previousDir_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_.Path());
-  SetEmulationMode(false);
-  ResetEventLogForTests();
-  ResetIOWrapperForTests();
-  ResetLayerIOForTests();
-  ResetRegistersSetForTests();
+  ResetProcessState();
   usb = std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{{"SN1", "Плата"}});
   usb->SetResponder([this](const TUsbPacket& packet) { return Respond(packet); });
   selected_ = std::make_unique<TScopedUsbBackend>(usb);
@@ -26,11 +23,7 @@ TBoardTest::TBoardTest() {
 
 TBoardTest::~TBoardTest() {
   wrapper.reset();
-  ResetIOWrapperForTests();
-  ResetLayerIOForTests();
-  ResetRegistersSetForTests();
-  ResetEventLogForTests();
-  SetEmulationMode(false);
+  ResetProcessState();
   selected_.reset();
   std::filesystem::current_path(previousDir_);
 }
