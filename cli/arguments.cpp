@@ -210,13 +210,17 @@ CLI::Validator UnsignedValue(std::string what) {
   });
 }
 
+CLI::Validator UpTo(int max) {
+  return CLI::Range(0, max).description("0.." + std::to_string(max));
+}
+
 CLI::Validator SwitchValue() {
   return Transforming(
-      "0|1", [](const std::string& text) { return std::to_string(ParseSwitch(text, "switch")); });
+      "", [](const std::string& text) { return std::to_string(ParseSwitch(text, "switch")); });
 }
 
 CLI::Validator ProfileValue() {
-  return Transforming("0..63|all",
+  return Transforming("",
                       [](const std::string& text) { return std::to_string(ParseProfile(text)); });
 }
 

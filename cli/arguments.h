@@ -64,6 +64,7 @@ std::string NumberText(double value);
 // a number in the display unit, a decimal integer, 0 or 1.
 CLI::Validator ChannelNumber();                  // 1 or 2
 CLI::Validator UnsignedValue(std::string what);  // decimal or 0x... hexadecimal, to decimal
+CLI::Validator UpTo(int max);                    // a range from 0, after UnsignedValue
 CLI::Validator SwitchValue();                    // as ParseSwitch
 CLI::Validator ProfileValue();                   // as ParseProfile ("all" gives 64)
 CLI::Validator RegisterValue();                  // a register name or id of the chip map

@@ -54,14 +54,16 @@ CLI::Validator LogSetupValue() {
 
 void AddGlobalOptions(CLI::App& app, TGlobalOptions& options) {
   app.add_option("--device", options.device, "The board's entry number, as `list` prints it")
+      ->type_name("N")
       ->transform(UnsignedValue("device"))
-      ->check(CLI::Range(0, 9999));
+      ->check(UpTo(9999));
   app.add_flag(
       "--virtual{1}", options.virtualBoard,
       "The virtual board instead of real ones; WORDS as RIRADEVIR_VIRTUAL_BOARD takes them "
       "(--virtual=boot, --virtual=0x83,noclock)");
   app.add_flag("--demo", options.demo, "Demonstration mode: an emulated board, no USB");
   app.add_option("--log", options.log, "Event log set-up (default: dest=file://Events.log)")
+      ->type_name("SETUP")
       ->check(LogSetupValue());
   app.add_flag("--json", options.json, "Machine-readable output");
   app.add_flag("--version", options.version, "Print the version and exit");
@@ -122,7 +124,8 @@ class TCommandLine {
     app.require_subcommand(0, 1);
     app.footer(
         "Registers by the names of the chip map (SEL_REG, LS_F1_LOW, dPh_HIGH) or id; "
-        "channels 1 and 2. Exit status: 0 success, 1 board or file error, 2 usage error.");
+        "channels 1 and 2. The options above may also follow the subcommand. Exit status: 0 "
+        "success, 1 board or file error, 2 usage error.");
   }
 
   TPlan Plan() const { return subcommands_.Plan(); }

@@ -34,19 +34,24 @@ void DefineHarmonic(CLI::App& harmonic, THarmonicArgs& args) {
       .add_option("--freq", profile.frequency,
                   "Frequency: \"10 MHz\", \"2.5 kHz\"; plain numbers are MHz")
       ->required()
+      ->type_name("FREQ")
       ->transform(FrequencyValue("frequency"));
   harmonic.add_option("--phase", profile.phase, "Initial phase: \"90 deg\"")
+      ->type_name("PHASE")
       ->transform(PhaseValue("phase"))
       ->default_str(PhaseText(profile.phase));
   harmonic.add_option("--amp", profile.amplitude, "Amplitude: \"50 %\" or \"-6 dB\"")
+      ->type_name("AMP")
       ->transform(AmplitudeValue("amplitude"))
       ->default_str(AmplitudeText(profile.amplitude));
   harmonic.add_option("--offset", profile.offset, "Constant offset, volts")
+      ->type_name("VOLTS")
       ->transform(NumberValue("offset"))
       ->default_str(NumberText(profile.offset));
   harmonic.add_option("--profile", args.number, "Profile 0..63 that holds the tone")
+      ->type_name("N")
       ->transform(UnsignedValue("profile"))
-      ->check(CLI::Range(0, kProfileCount - 1))
+      ->check(UpTo(kProfileCount - 1))
       ->capture_default_str();
 }
 
@@ -129,21 +134,26 @@ struct TLfmArgs {
 void AddFrequency(CLI::App& app, const std::string& name, double& value,
                   const std::string& description) {
   app.add_option(name, value, description)
+      ->type_name("FREQ")
       ->transform(FrequencyValue("frequency"))
       ->default_str(FrequencyText(value));
 }
 
 template <typename T>
 void AddSwitch(CLI::App& app, const std::string& name, T& value) {
-  app.add_option(name, value, "0 or 1")->transform(SwitchValue())->capture_default_str();
+  app.add_option(name, value, "0 or 1 (also on/off, true/false)")
+      ->type_name("0|1")
+      ->transform(SwitchValue())
+      ->capture_default_str();
 }
 
 template <typename T>
 void AddNumber(CLI::App& app, const std::string& name, T& value, int max,
                const std::string& description) {
   app.add_option(name, value, description)
+      ->type_name("N")
       ->transform(UnsignedValue("number"))
-      ->check(CLI::Range(0, max))
+      ->check(UpTo(max))
       ->capture_default_str();
 }
 
@@ -160,12 +170,15 @@ void DefineLfm(CLI::App& lfm, TLfmArgs& args) {
         args.setup.profiles[static_cast<std::size_t>(kLfmSlotProfiles[stage])];
     double& duration = chirp.stageDuration[stage];
     lfm.add_option("--duration" + n, duration, "Duration of stage " + n)
+        ->type_name("TIME")
         ->transform(DurationValue("duration"))
         ->default_str(DurationText(duration));
     lfm.add_option("--amp" + n, profile.amplitude, "Amplitude of stage " + n)
+        ->type_name("AMP")
         ->transform(AmplitudeValue("amplitude"))
         ->default_str(AmplitudeText(profile.amplitude));
     lfm.add_option("--phase" + n, profile.phase, "Initial phase of stage " + n)
+        ->type_name("PHASE")
         ->transform(PhaseValue("phase"))
         ->default_str(PhaseText(profile.phase));
   }

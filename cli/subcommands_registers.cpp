@@ -26,6 +26,7 @@ void DefinePlacement(CLI::App& app, TPlacement& placement) {
   app.add_option("--channel", placement.channel, "Channel 1 or 2 (channel and profile registers)")
       ->check(ChannelNumber());
   app.add_option("--profile", placement.profile, "Profile 0..63, or all (profile registers)")
+      ->type_name("N|all")
       ->transform(ProfileValue());
 }
 
@@ -96,9 +97,10 @@ void DefineWrite(CLI::App& write, TWriteArgs& args) {
       write
           .add_option("REG VALUE", args.pairs, "Register name or id, then its value (0x1A2 or 418)")
           ->required()
+          ->type_name("")
           ->check(RegisterValue().application_index(0))
           ->transform(UnsignedValue("register value").application_index(1))
-          ->check(CLI::Range(0, 0xFFFF).application_index(1));
+          ->check(UpTo(0xFFFF).description("").application_index(1));
   RequireWholePairs(write, pairs);
   DefinePlacement(write, args.placement);
 }
