@@ -100,6 +100,18 @@ TEST_F(Commands, HarmonicReachesTheProfileRegisters) {
   EXPECT_EQ(board->Chip().ProfileRegister(1, 5, 4), 0x4000);  // 90 degrees
 }
 
+// Whole numbers are decimal or 0x... hexadecimal; a leading zero makes no octal number.
+TEST_F(Commands, WholeNumbersAreDecimalOrHexadecimal) {
+  const std::pair<const char*, int> cases[] = {{"010", 10}, {"0x0B", 11}, {"0X3f", 63}, {"7", 7}};
+  for (const auto& [text, profile] : cases) {
+    const TCliResult result =
+        Run({"harmonic", "--channel", "2", "--freq", "10", "--profile", text});
+    ASSERT_EQ(result.status, 0) << text << ": " << result.err;
+    EXPECT_EQ(board->ActiveProfile(1), profile) << text;
+  }
+  EXPECT_EQ(Run({"--device", "00", "read", "DEVID"}).out, "0x0A51\n");
+}
+
 TEST_F(Commands, AmplitudeInPercentOrDecibels) {
   ASSERT_EQ(
       Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "50 %", "--profile", "1"}).status,
