@@ -1,4 +1,4 @@
-// Start-up of the program against a bare Qt program with five empty docks (gui/tools/
+// Start-up of the program against a bare Qt program with five empty docks (bench/
 // bare_frame): time from the process start to the main window painted, and peak memory.
 // Both are the builds beside this one (same build type); they run on Qt's offscreen
 // platform in a temporary folder, taking turns so that a busy machine slows both alike.
@@ -29,8 +29,9 @@ struct TRun {
   double peakMiB = 0;
 };
 
-fs::path BuiltProgram(const char* name) {
-  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "gui" / name;
+// The benchmark's own folder holds the yardstick; the program is in gui/ beside it.
+fs::path BenchFolder() {
+  return fs::canonical("/proc/self/exe").parent_path();
 }
 
 bool RunOnce(const fs::path& program, TRun& run) {
@@ -87,8 +88,8 @@ struct TSeries {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TSeries series[] = {{"bare Qt", BuiltProgram("bare_frame"), {}, {}},
-                      {"riradevir", BuiltProgram("riradevir"), {}, {}}};
+  TSeries series[] = {{"bare Qt", BenchFolder() / "bare_frame", {}, {}},
+                      {"riradevir", BenchFolder().parent_path() / "gui" / "riradevir", {}, {}}};
   for (const auto& s : series) {
     if (!fs::exists(s.program)) {
       std::fprintf(stderr, "%s is not built\n", s.program.c_str());

@@ -8,20 +8,11 @@
 
 #include "cli/subcommands.h"
 #include "logic/register.h"
+#include "logic/text_case.h"
 #include "units/value_entry.h"
 
 namespace riradevir::cli {
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 [[noreturn]] void Refuse(std::string_view what, const std::string& text, std::string_view why) {
   std::string message = "invalid ";
@@ -69,7 +60,7 @@ double Quantity(const std::string& text, std::string_view what, Parse parse) {
 }  // namespace
 
 int ParseProfile(const std::string& text) {
-  if (SameText(text, "all")) return kAllProfiles;
+  if (SameTextIgnoringCase(text, "all")) return kAllProfiles;
   return static_cast<int>(ParseUnsigned(text, kProfileCount - 1, "profile"));
 }
 
@@ -91,9 +82,9 @@ std::uint32_t ParseUnsigned(const std::string& text, std::uint32_t max, std::str
 
 int ParseSwitch(const std::string& text, std::string_view what) {
   for (const char* on : {"1", "on", "true"})
-    if (SameText(text, on)) return 1;
+    if (SameTextIgnoringCase(text, on)) return 1;
   for (const char* off : {"0", "off", "false"})
-    if (SameText(text, off)) return 0;
+    if (SameTextIgnoringCase(text, off)) return 0;
   Refuse(what, text, "0 or 1");
 }
 
@@ -172,7 +163,9 @@ std::string ProfileText(int profile) {
 
 const TFieldInfo& ResolveField(int registerId, const std::string& labelOrName) {
   for (const TFieldInfo& field : RegisterInfo(registerId).fields)
-    if (SameText(field.name, labelOrName) || SameText(FieldLabel(field), labelOrName)) return field;
+    if (SameTextIgnoringCase(field.name, labelOrName) ||
+        SameTextIgnoringCase(FieldLabel(field), labelOrName))
+      return field;
   throw TUsageError("no field '" + labelOrName + "' in " + RegisterName(registerId));
 }
 

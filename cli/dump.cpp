@@ -8,22 +8,17 @@
 
 #include "cli/arguments.h"
 #include "logic/chip_ids.h"
+#include "logic/text_case.h"
 
 namespace riradevir::cli {
 namespace {
-
-std::string Lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string ValueText(const TDumpRow& row) {
   return row.value ? HexWord(*row.value) : "-";
 }
 
 TDumpKey Key(const std::string& name, const std::string& channel, const std::string& profile) {
-  return {Lowered(name), channel, Lowered(profile)};
+  return {FoldedCase(name), channel, FoldedCase(profile)};
 }
 
 // A JSON member that is a number, null or a string, as the text the table would show.

@@ -1,7 +1,5 @@
 #include "cli/settings_store.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -13,7 +11,7 @@
 namespace riradevir::cli {
 namespace {
 
-constexpr std::string_view kSection = "[PaneOptionsState]";
+const std::string kSection = "[" + std::string(kBoardSettingsFileSection) + "]";
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -23,7 +21,7 @@ std::string Trimmed(std::string_view text) {
 }
 
 std::string FileKey(const TBoardSettingField& key) {
-  return std::string(kBoardSettingsSection) + "\\" + std::string(key.key);
+  return std::string(kBoardSettingsGroup) + "\\" + std::string(key.key);
 }
 
 bool IsSectionHeader(const std::string& line) {
@@ -41,47 +39,15 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   return lines;
 }
 
-// The stored text of a value, read as the settings file stores numbers and booleans.
-bool ReadValue(std::string text, const TBoardSettingField& key, double& value) {
+// The value's text with the file's quotes undone.
+std::string_view Unquoted(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-    text = text.substr(1, text.size() - 2);
-  if (key.kind == TSettingKind::OnOff) {
-    if (text == "true") return value = 1, true;
-    if (text == "false") return value = 0, true;
-  }
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(number))
-    return false;
-  switch (key.kind) {
-    case TSettingKind::Frequency:
-      value = number;
-      return true;
-    case TSettingKind::Choice:
-      if (number != std::trunc(number) || std::fabs(number) > 1e9) return false;
-      value = number;
-      return true;
-    case TSettingKind::OnOff:
-      value = number != 0 ? 1 : 0;
-      return true;
-  }
-  return false;
+    return text.substr(1, text.size() - 2);
+  return text;
 }
 
 std::string ValueText(const TBoardSettings& settings, const TBoardSettingField& key) {
-  const double value = GetBoardSetting(settings, key);
-  switch (key.kind) {
-    case TSettingKind::OnOff:
-      return value != 0 ? "true" : "false";
-    case TSettingKind::Choice:
-      return std::to_string(static_cast<int>(value));
-    case TSettingKind::Frequency:
-      break;
-  }
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return StoredSettingText(key, GetBoardSetting(settings, key));
 }
 
 }  // namespace
@@ -97,10 +63,10 @@ void LoadStoredSettings(const std::filesystem::path& file, TBoardSettings& setti
     if (!inSection || equals == std::string::npos) continue;
     const std::string name = Trimmed(std::string_view(line).substr(0, equals));
     for (const TBoardSettingField& key : kBoardSettingsInStoreOrder) {
-      double value = 0;
-      if (name == FileKey(key) &&
-          ReadValue(Trimmed(std::string_view(line).substr(equals + 1)), key, value))
-        SetBoardSetting(settings, key, value);
+      if (name != FileKey(key)) continue;
+      const std::string text = Trimmed(std::string_view(line).substr(equals + 1));
+      if (const auto value = ParseStoredSetting(key, Unquoted(text)))
+        SetBoardSetting(settings, key, *value);
     }
   }
 }

@@ -11,24 +11,13 @@
 #include "logic/FirmwareReader.h"
 #include "logic/bootloader_constants.h"
 #include "logic/device_entry.h"
+#include "logic/firmware_description.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir::cli {
 namespace {
-
-// The texts the firmware update dialog shows for an image.
-std::string CodeText(std::uint8_t code) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%2X", code);
-  return text;
-}
-
-std::string VersionText(const TFirmwareInfo& info) {
-  if (info.versionMajor == 0xFF && info.versionMinor == 0xFF) return "Не установлена";
-  return std::to_string(info.versionMajor) + "." + std::to_string(info.versionMinor);
-}
 
 const char* StepName(TFirmwareStep step) {
   switch (step) {
@@ -104,7 +93,7 @@ void DefineInfo(CLI::App& info, TInfoArgs& args) {
 void PrintInfo(TSession& session, const std::optional<TFirmwareInfo>& image) {
   const TBootloaderInfo& board = GetLayerIO()->GetDeviceInfo();
   const TFirmwareDevice* device = FindFirmwareDevice(board.deviceCode);
-  const std::string description = device ? device->description : "не известно";
+  const std::string description = device ? device->description : kUnknownDescriptionText;
   const bool signedFlash = board.signature == kValidationSignature;
   if (session.json) {
     TJson json = {{"deviceCode", board.deviceCode},
@@ -115,18 +104,20 @@ void PrintInfo(TSession& session, const std::optional<TFirmwareInfo>& image) {
     if (image)
       json["image"] = {{"deviceCode", image->deviceCode},
                        {"description", image->description},
-                       {"version", VersionText(*image)}};
+                       {"version", FirmwareVersionText(*image)}};
     WriteJsonLine(session.out, json);
     return;
   }
   // The bootloader reports no firmware version.
-  session.out << "Код устройства: " << CodeText(board.deviceCode) << "\n"
+  session.out << "Код устройства: " << DeviceCodeText(board.deviceCode) << "\n"
               << "Описание: " << description << "\n"
-              << "Версия: не известна\n"
+              << "Версия: " << kUnknownVersionText << "\n"
               << "Подпись: " << HexWord(board.signature) << (signedFlash ? "" : " (нет)") << "\n";
-  if (image)
-    session.out << "Файл: код устройства " << CodeText(image->deviceCode) << ", "
-                << image->description << ", версия " << VersionText(*image) << "\n";
+  if (image) {
+    const TFirmwareDescription file = DescribeFirmware(*image);
+    session.out << "Файл: код устройства " << file.deviceCode << ", " << file.description
+                << ", версия " << file.version << "\n";
+  }
 }
 
 TPlan PlanInfo(const TInfoArgs& args) {

@@ -30,6 +30,20 @@ TJson JsonValue(const TBoardSettings& settings, const TBoardSettingField& key) {
   return static_cast<int>(value);
 }
 
+// The settings list's keys, each group of one kind followed by the values it takes.
+std::string SettingNamesHelp() {
+  std::string text;
+  for (std::size_t i = 0; i < kBoardSettingsInStoreOrder.size(); ++i) {
+    const TBoardSettingField& key = kBoardSettingsInStoreOrder[i];
+    text += (i ? ", " : "") + std::string(key.key);
+    const bool lastOfKind = i + 1 == kBoardSettingsInStoreOrder.size() ||
+                            kBoardSettingsInStoreOrder[i + 1].kind != key.kind;
+    if (lastOfKind)
+      text += key.kind == Kind::Frequency ? " (\"100 MHz\", \"0.1 GHz\")" : " (0 or 1)";
+  }
+  return text;
+}
+
 // settings
 
 struct TSettingsArgs {
@@ -43,10 +57,9 @@ void DefineSettings(CLI::App& settings, TSettingsArgs& args) {
       ->capture_default_str();
   RequireWholePairs(settings,
                     settings.add_option("NAME VALUE", args.changes, "The settings to set"));
-  settings.footer(
-      "Names as in ./locals.ini: clock_freq (\"100 MHz\", \"0.1 GHz\"), synthetik_control, "
-      "modulation_control, transfer_method, control_signals (0 or 1), adc1, adc2 (0 or 1).\n"
-      "What is set is kept in ./locals.ini and given to the board at every connection.");
+  settings.footer("Names as in ./locals.ini: " + SettingNamesHelp() +
+                  ".\nWhat is set is kept in ./locals.ini and given to the board at every "
+                  "connection.");
 }
 
 void PrintSettings(TSession& session) {
@@ -65,7 +78,7 @@ void PrintSettings(TSession& session) {
 void SetSettings(TSession& session,
                  const std::vector<std::pair<const TBoardSettingField*, double>>& changes) {
   for (const auto& [key, value] : changes) {
-    key->send(session.wrapper, value);
+    session.wrapper.SetSetting(*key, value);
     SetBoardSetting(session.stored, *key, value);
   }
   StoreSettings(session.settingsFile, session.stored);

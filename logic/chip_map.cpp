@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "logic/register.h"
+#include "logic/text_case.h"
 
 namespace riradevir {
 
@@ -65,16 +66,9 @@ std::string RegisterName(int id) {
 }
 
 int FindRegisterByName(std::string_view name) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  const auto same = [&](std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-  };
   for (const auto table : {CommonRegisters(), ChannelRegisters(), ProfileRegisters()}) {
     for (const auto& info : table) {
-      if (same(RegisterName(info.id), name)) return info.id;
+      if (SameTextIgnoringCase(RegisterName(info.id), name)) return info.id;
     }
   }
   return -1;

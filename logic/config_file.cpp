@@ -84,7 +84,7 @@ std::string ReadVersion(TArchiveReader& in) {
     return in.ReadString();
   } catch (const std::logic_error&) {
     // Too short to hold even a version: not a file of ours.
-    throw std::logic_error(kConfigVersionMessage);
+    throw TConfigVersionError();
   }
 }
 
@@ -153,7 +153,7 @@ std::vector<std::uint8_t> WriteConfiguration(const TConfiguration& config) {
 }
 
 void ReadConfiguration(TArchiveReader& in, const TConfigurationHandlers& handlers) {
-  if (ReadVersion(in) != kConfigVersion) throw std::logic_error(kConfigVersionMessage);
+  if (ReadVersion(in) != kConfigVersion) throw TConfigVersionError();
   const std::string comment = in.ReadString();
   if (handlers.comment) handlers.comment(comment);
   const TBoardSettings options = ReadOptionsBlock(in);

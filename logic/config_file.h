@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ inline constexpr char kConfigVersion[] = "0.2";
 inline constexpr char kConfigVersionMessage[] =
     "Файл сохраненного профиля имеет несовместимый с этой версией программы формат.\n"
     "Возможно он был создан программой более ранней версии";
+// A file of another version, or too short to hold one: what() is kConfigVersionMessage.
+class TConfigVersionError : public std::logic_error {
+ public:
+  TConfigVersionError() : std::logic_error(kConfigVersionMessage) {}
+};
 inline constexpr char kConfigModulationCountMessage[] =
     "Файл конфигурации поврежден: число профилей модуляции больше, чем вмещает оставшаяся часть "
     "файла.";
@@ -81,7 +87,7 @@ TChannelConfiguration ReadChannelBlock(TArchiveReader& in);
 std::vector<std::uint8_t> WriteConfiguration(const TConfiguration& config);
 
 // Every failure is a std::logic_error. A version other than "0.2", or one that cannot be read,
-// gives kConfigVersionMessage before any receiver is called.
+// gives TConfigVersionError before any receiver is called.
 void ReadConfiguration(TArchiveReader& in, const TConfigurationHandlers& handlers);
 void ReadConfiguration(std::span<const std::uint8_t> bytes, const TConfigurationHandlers& handlers);
 // All blocks or an error.

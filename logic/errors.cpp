@@ -37,9 +37,13 @@ TUsbError::TUsbError(UsbStatus status) : std::logic_error(UsbStatusText(status))
 
 TClockMissingError::TClockMissingError() : std::logic_error(kClockErrorMessage) {}
 
-bool IsInvalidHandle(const std::exception& error) {
+bool IsUsbStatus(const std::exception& error, UsbStatus status) {
   const auto* usb = dynamic_cast<const TUsbError*>(&error);
-  return usb != nullptr && usb->Status() == kUsbInvalidHandle;
+  return usb != nullptr && usb->Status() == status;
+}
+
+bool IsInvalidHandle(const std::exception& error) {
+  return IsUsbStatus(error, kUsbInvalidHandle);
 }
 
 std::string UserErrorText(const std::exception& error) {

@@ -28,6 +28,8 @@ class TClockMissingError : public std::logic_error {
   TClockMissingError();
 };
 
+// True for an error raised from USB status `status`.
+bool IsUsbStatus(const std::exception& error, UsbStatus status);
 // True for an error that says the link is not open (status "Invalid handle").
 bool IsInvalidHandle(const std::exception& error);
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "logic/bit_utils.h"
 #include "logic/FirmwareInterface.h"
 #include "logic/FirmwareReader.h"
+#include "logic/bit_utils.h"
 #include "logic/chip_ids.h"
 #include "logic/command.h"
 #include "logic/emulation_mode.h"
@@ -89,7 +89,7 @@ std::vector<TDeviceEntry> TIOWrapper::GetDeviceEntries(int kind) {
     return layer_->ListDevices(kind);
   } catch (const std::exception& e) {
     // No board attached is an empty list, not a failure.
-    if (std::string_view(e.what()) == "Device not found") {
+    if (IsUsbStatus(e, kUsbDeviceNotFound)) {
       LOG_WARN(e.what());
       return {};
     }

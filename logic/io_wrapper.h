@@ -10,6 +10,7 @@
 #include "eventlog/event_log.h"
 #include "logic/FirmwareInterface.h"
 #include "logic/board_settings.h"
+#include "logic/board_settings_fields.h"
 #include "logic/device_entry.h"
 #include "logic/messages.h"
 #include "logic/mode_tasks.h"
@@ -60,6 +61,11 @@ class TIOWrapper {
   void SetControlSignals(int value);
   int GetDacEnabled(int channel);
   void SetDacEnabled(int channel, int value);
+  // One setting by its entry in the settings list, as its own call above does it (a choice
+  // as a whole number, an on-off setting as 0 or 1).
+  void SetSetting(const TBoardSettingField& field, double value);
+  // What its own Get call above gives.
+  double GetSetting(const TBoardSettingField& field);
 
   // Profiles.
   void WriteSignalParams(int channel, int profile, double frequency, double phase, double amplitude,

@@ -173,6 +173,47 @@ void TIOWrapper::SetDacEnabled(int channel, int value) {
   });
 }
 
+void TIOWrapper::SetSetting(const TBoardSettingField& field, double value) {
+  const int number =
+      field.kind == TSettingKind::OnOff ? (value != 0 ? 1 : 0) : static_cast<int>(value);
+  switch (field.id) {
+    case TBoardSettingId::DdsControl:
+      return SetDdsControl(number);
+    case TBoardSettingId::ModulationControl:
+      return SetModulationControl(number);
+    case TBoardSettingId::TransferMethod:
+      return SetTransferMethod(number);
+    case TBoardSettingId::ControlSignals:
+      return SetControlSignals(number);
+    case TBoardSettingId::ClockFreq:
+      return SetClockFreq(value);
+    case TBoardSettingId::Dac1:
+      return SetDacEnabled(0, number);
+    case TBoardSettingId::Dac2:
+      return SetDacEnabled(1, number);
+  }
+}
+
+double TIOWrapper::GetSetting(const TBoardSettingField& field) {
+  switch (field.id) {
+    case TBoardSettingId::DdsControl:
+      return GetDdsControl();
+    case TBoardSettingId::ModulationControl:
+      return GetModulationControl();
+    case TBoardSettingId::TransferMethod:
+      return GetTransferMethod();
+    case TBoardSettingId::ControlSignals:
+      return GetControlSignals();
+    case TBoardSettingId::ClockFreq:
+      return GetClockFreq();
+    case TBoardSettingId::Dac1:
+      return GetDacEnabled(0);
+    case TBoardSettingId::Dac2:
+      return GetDacEnabled(1);
+  }
+  return 0;
+}
+
 TBoardSettings TIOWrapper::GetSettings() {
   TBoardSettings result;
   result.ddsControl = GetDdsControl();

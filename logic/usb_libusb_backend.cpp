@@ -138,9 +138,7 @@ struct TOpenDevice {
 
 class TLibusbBackend final : public TUsbBackend {
  public:
-  TLibusbBackend() : productIds_(AcceptedUsbProductIds()) {
-    if (libusb_init(&context_) != LIBUSB_SUCCESS) context_ = nullptr;
-  }
+  TLibusbBackend() : productIds_(AcceptedUsbProductIds()) {}
 
   ~TLibusbBackend() override {
     for (auto& [id, device] : open_) CloseDevice(device);
@@ -317,11 +315,20 @@ class TLibusbBackend final : public TUsbBackend {
   }
 
  private:
+  // libusb starts at the first enumeration, not with the program: its start scans the buses.
+  bool OpenContext() {
+    if (context_ == nullptr && !contextFailed_) {
+      contextFailed_ = libusb_init(&context_) != LIBUSB_SUCCESS;
+      if (contextFailed_) context_ = nullptr;
+    }
+    return context_ != nullptr;
+  }
+
   // Lists the accepted devices in bus order, so that their numbers do not depend on the
   // order in which libusb learnt of them.
   UsbStatus Enumerate() {
     ForgetDevices();
-    if (context_ == nullptr) return kUsbDeviceNotFound;
+    if (!OpenContext()) return kUsbDeviceNotFound;
     libusb_device** list = nullptr;
     const ssize_t n = libusb_get_device_list(context_, &list);
     if (n < 0) return kUsbDeviceNotFound;
@@ -531,6 +538,7 @@ class TLibusbBackend final : public TUsbBackend {
 
   std::mutex mutex_;
   libusb_context* context_ = nullptr;
+  bool contextFailed_ = false;
   const std::vector<std::uint16_t> productIds_;
   std::vector<libusb_device*> devices_;  // numbered as at the last listing
   std::map<UsbHandle, TOpenDevice> open_;

@@ -14,9 +14,10 @@
 #include <optional>
 
 #include "gui/crash/crash_handler.h"
-#include "gui/support/message_box.h"
-#include "gui/support/qt_translations.h"
 #include "gui/crash/stack_text.h"
+#include "gui/support/message_box.h"
+#include "gui/support/qt_text.h"
+#include "gui/support/qt_translations.h"
 
 namespace riradevir {
 
@@ -108,8 +109,8 @@ int RunCrashReport(int argc, char** argv) {
   const std::string report = CrashReportText(result);
   std::cerr << report << std::endl;
   if (!preset)
-    ShowMessage({nullptr, QMessageBox::Information, "Диагностика ошибок",
-                 QString::fromStdString(report), QMessageBox::Ok});
+    ShowMessage({nullptr, QMessageBox::Information, "Диагностика ошибок", ToQString(report),
+                 QMessageBox::Ok});
   return result == TCrashDumpResult::kCannotCreate ? kCrashDumpNotWritten : kCrashDumpWritten;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "logic/io_wrapper.h"
 
@@ -53,11 +54,11 @@ std::uint32_t CDeviceSelectDlg::SelectedDeviceNumber() const {
 void CDeviceSelectDlg::FillList() {
   auto entries = wrapper_.GetDeviceEntries(mode);
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return QString::fromStdString(a.name).localeAwareCompare(QString::fromStdString(b.name)) < 0;
+    return ToQString(a.name).localeAwareCompare(ToQString(b.name)) < 0;
   });
   entries_ = std::move(entries);
   list_->clear();
-  for (const auto& entry : entries_) list_->addItem(QString::fromStdString(entry.name));
+  for (const auto& entry : entries_) list_->addItem(ToQString(entry.name));
   const bool any = !entries_.empty();
   if (any) list_->setCurrentIndex(0);
   ok_->setEnabled(any);

@@ -13,9 +13,11 @@
 
 #include "gui/support/file_dialogs.h"
 #include "gui/support/message_box.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/FirmwareInterface.h"
+#include "logic/firmware_description.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
@@ -41,9 +43,9 @@ CFirmwareLoadDlg::CFirmwareLoadDlg(TIOWrapper& wrapper, QWidget* parent)
   setWindowTitle("Загрузка микропрограммы");
   auto* info = new QGroupBox("Сведения", this);
   auto* form = new QFormLayout(info);
-  code_ = new QLabel("не известен", info);
-  description_ = new QLabel("не известно", info);
-  version_ = new QLabel("не известна", info);
+  code_ = new QLabel(kUnknownDeviceCodeText, info);
+  description_ = new QLabel(kUnknownDescriptionText, info);
+  version_ = new QLabel(kUnknownVersionText, info);
   form->addRow("Код устройства:", code_);
   form->addRow("Описание:", description_);
   form->addRow("Версия:", version_);
@@ -83,12 +85,10 @@ void CFirmwareLoadDlg::OnOpen() {
     const QString path = AskFileName({this, false, "Открыть", "Hex-файлы (*.hex)", ""});
     if (path.isEmpty()) return;
     // The image changes only when the whole file was read.
-    const TFirmwareInfo info = image_.LoadHexFile(path.toStdString());
-    code_->setText(QString::asprintf("0x%2X", info.deviceCode));
-    version_->setText(info.versionMajor == 0xFF && info.versionMinor == 0xFF
-                          ? QString("Не установлена")
-                          : QString::asprintf("%d.%d", info.versionMajor, info.versionMinor));
-    description_->setText(QString::fromStdString(info.description));
+    const TFirmwareDescription shown = DescribeFirmware(image_.LoadHexFile(path.toStdString()));
+    code_->setText(ToQString(shown.deviceCode));
+    version_->setText(ToQString(shown.version));
+    description_->setText(ToQString(shown.description));
     update_->setEnabled(true);
   });
 }
@@ -133,8 +133,8 @@ void CFirmwareLoadDlg::OnUpdate() {
   } catch (const std::exception& error) {
     ShowError(error);
   }
-  ShowMessage({this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!",
-               QMessageBox::Ok});
+  ShowMessage(
+      {this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!", QMessageBox::Ok});
   reject();
 }
 

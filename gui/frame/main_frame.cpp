@@ -15,8 +15,10 @@
 #include "gui/commands/command_icons.h"
 #include "gui/commands/command_ids.h"
 #include "gui/support/gui_saver.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/show_error.h"
+#include "logic/board_settings_fields.h"
 
 namespace riradevir {
 
@@ -25,7 +27,7 @@ namespace {
 const QString kDockStateKey = "DockPane state";
 const QString kWindowGeometryKey = "Window geometry";
 constexpr QSize kInitialSize(1100, 760);
-const QString kOptionsSection = "PaneOptionsState";
+const QString kOptionsSection = ToQString(kBoardSettingsFileSection);
 
 struct TDockInfo {
   int id;

@@ -17,6 +17,7 @@
 #include "gui/support/file_dialogs.h"
 #include "gui/support/message_box.h"
 #include "gui/support/modal_runner.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/wait_cursor.h"
@@ -68,9 +69,11 @@ bool CMainFrame::LoadConfigFile(const QString& path) {
   CWaitCursor wait;
   TConfigurationHandlers handlers;
   handlers.comment = [this](const std::string& comment) {
-    comment_ = comment.empty() ? QString(kNoCommentText) : QString::fromStdString(comment);
+    comment_ = comment.empty() ? QString(kNoCommentText) : ToQString(comment);
   };
-  handlers.options = [this](const TBoardSettings& options) { options_.ApplyLoadedSettings(options); };
+  handlers.options = [this](const TBoardSettings& options) {
+    options_.ApplyLoadedSettings(options);
+  };
   handlers.channel = [this](int channel, const TChannelConfiguration& block) {
     (channel == 0 ? channel1_ : channel2_).ApplyConfiguration(block);
   };
@@ -81,8 +84,10 @@ bool CMainFrame::LoadConfigFile(const QString& path) {
       ShowMessage({this, QMessageBox::Critical, "Ошибка", kNoLinkLoadText, QMessageBox::Ok});
       return false;
     }
-    QString text = QString::fromStdString(error.what());
-    if (!text.contains(path) && text != kConfigVersionMessage) text += "\n" + path;
+    QString text = ToQString(error.what());
+    // A file of another version is not named: its message says what is wrong with it.
+    const bool otherVersion = dynamic_cast<const TConfigVersionError*>(&error) != nullptr;
+    if (!text.contains(path) && !otherVersion) text += "\n" + path;
     ShowError(text);
     return false;
   }

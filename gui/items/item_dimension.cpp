@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gui/propertygrid/grid_text.h"
+#include "gui/support/qt_text.h"
 #include "units/quantity_text.h"
 #include "units/si_prefix_table.h"
 #include "units/value_entry.h"
@@ -47,19 +48,18 @@ QString CItemDimension::FormatNumber(double value) const {
 void CItemDimension::AttachUnit(QString& text) const {
   if (unitTable_.empty()) throw std::logic_error("empty dimension set");
   for (const TUnitEntry& entry : unitTable_) {
-    const QString name = QString::fromStdString(entry.dimension->BaseName());
+    const QString name = ToQString(entry.dimension->BaseName());
     if (name.isEmpty() || !text.contains(name)) continue;
     text.remove(QLatin1Char(' '));
     const dim_parsing::TQuantityText quantity = dim_parsing::SplitQuantity(text.toStdString());
     if (quantity.unit && !quantity.unit->empty()) {
-      const QString word = QString::fromStdString(*quantity.unit);
+      const QString word = ToQString(*quantity.unit);
       text.replace(word, QLatin1Char(' ') + word);
     }
     return;
   }
   const dim_parsing::TDimension& unit = *unitTable_[defaultUnit_].dimension;
-  text += QLatin1Char(' ') + QString::fromStdString(unit.TextFor(displayScale_)) +
-          QString::fromStdString(unit.BaseName());
+  text += QLatin1Char(' ') + ToQString(unit.TextFor(displayScale_)) + ToQString(unit.BaseName());
 }
 
 double CItemDimension::ParseToDisplay(const QString& text) const {

@@ -1,9 +1,11 @@
 #include "gui/panes/basic_single_pane.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -12,8 +14,8 @@
 
 namespace riradevir {
 
-CBasicSinglePane::CBasicSinglePane(bool withToolbar, bool withGrid)
-    : withToolbar_(withToolbar), withGrid_(withGrid) {}
+CBasicSinglePane::CBasicSinglePane(bool withToolbar, bool withGrid, bool fillWhenShown)
+    : withToolbar_(withToolbar), withGrid_(withGrid), fillWhenShown_(fillWhenShown) {}
 
 void CBasicSinglePane::Create(QWidget* parent) {
   setParent(parent);
@@ -32,14 +34,48 @@ void CBasicSinglePane::Create(QWidget* parent) {
     grid_->SetNotifyHandler(
         [this](int code, CPropertyGridItem* item) { return OnGridNotify(code, item); });
     layout->addWidget(grid_, 1);
-    FillGrid();
     grid_->SetTabMovesSelection(true);
+    if (!fillWhenShown_) EnsureFilled();
   } else {
     layout->addStretch(1);
   }
+  // A tab chosen in a dock group moves its dock into the window without showing it again.
+  if (auto* dock = qobject_cast<QDockWidget*>(parent)) {
+    connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+      if (visible) FillWhenSeen();
+    });
+  }
+}
+
+void CBasicSinglePane::EnsureFilled() {
+  if (filled_ || !grid_) return;
+  filled_ = true;
+  FillGrid();
+  if (locked_) grid_->SetListedReadOnly(true);
+}
+
+void CBasicSinglePane::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FillWhenSeen();
+}
+
+void CBasicSinglePane::FillWhenSeen() {
+  if (filled_) return;
+  // A dock behind another tab stays visible, moved out of the window: only a pane with some
+  // of itself in the window is seen.
+  const auto seen = [this] { return isVisible() && !visibleRegion().isEmpty(); };
+  if (window()->testAttribute(Qt::WA_Mapped)) {
+    if (seen()) EnsureFilled();
+    return;
+  }
+  // The window is coming up: the docks take their places before anything is painted.
+  QTimer::singleShot(0, this, [this, seen] {
+    if (seen()) EnsureFilled();
+  });
 }
 
 void CBasicSinglePane::LockPane(bool lock) {
+  locked_ = lock;
   if (grid_) {
     grid_->SetListedReadOnly(lock);
     grid_->setEnabled(!lock);
@@ -66,6 +102,7 @@ void CBasicSinglePane::AddSearchBox() {
   toolbar_->addWidget(searchBox_);
   connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!grid_) return;
+    EnsureFilled();  // the filter applies to the rows there are
     const QString needle = text.trimmed();
     if (needle.isEmpty()) {
       grid_->SetRowFilter(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the grid-based panes: an optional toolbar along the top and an optional
 // property grid filling the rest. Derived panes fill both through two hooks that run once,
-// when the pane is created.
+// the toolbar's when the pane is created, the grid's then or when the pane is first needed.
 
 #include <QWidget>
 
@@ -17,7 +17,10 @@ class CBasicSinglePane : public QWidget {
   Q_OBJECT
 
  public:
-  CBasicSinglePane(bool withToolbar, bool withGrid);
+  // A pane made with `fillWhenShown` fills its grid when it is first shown or first asked
+  // for (its grid, a command, the derived pane's own calls), not when it is created: a pane
+  // behind another tab then costs the start-up nothing.
+  CBasicSinglePane(bool withToolbar, bool withGrid, bool fillWhenShown = false);
 
   // Builds the toolbar and the grid as children of `parent`; call once.
   void Create(QWidget* parent);
@@ -32,11 +35,21 @@ class CBasicSinglePane : public QWidget {
   bool HasToolBar() const { return withToolbar_; }
   bool HasGrid() const { return withGrid_; }
   QToolBar* ToolBar() const { return toolbar_; }
-  CPropertyGrid* Grid() const { return grid_; }
+  // The grid, filled.
+  CPropertyGrid* Grid() {
+    EnsureFilled();
+    return grid_;
+  }
   // The toolbar's filter box, when the pane has one.
   QLineEdit* SearchBox() const { return searchBox_; }
 
  protected:
+  // Fills the grid once, with the lock the pane is under.
+  void EnsureFilled();
+  void showEvent(QShowEvent* event) override;
+  // Fills a pane made with `fillWhenShown` once it can be seen.
+  void FillWhenSeen();
+
   virtual void FillGrid() {}
   virtual void FillToolBar() {}
   // The grid's notifications (code 3 after an edit); the result is ignored.
@@ -53,6 +66,9 @@ class CBasicSinglePane : public QWidget {
  private:
   bool withToolbar_;
   bool withGrid_;
+  bool fillWhenShown_;
+  bool filled_ = false;
+  bool locked_ = false;
   QToolBar* toolbar_ = nullptr;
   CPropertyGrid* grid_ = nullptr;
   QLineEdit* searchBox_ = nullptr;

@@ -109,24 +109,11 @@ void CModesPane::Create(QWidget* parent) {
   removeAction_ = profileToolBar_->addAction(CommandIcon(cmd::kRemoveProfile), "Удалить профиль");
   layout->addWidget(profileToolBar_);
 
-  for (CPropertyGrid*& grid : grids_) {
-    grid = CreateGrid();
-    layout->addWidget(grid, 1);
-  }
+  grids_[static_cast<std::size_t>(TMode::kHarmonic)] = CreateGrid();
   GridOf(TMode::kHarmonic)->SetNotifyHandler([this](int code, CPropertyGridItem* item) {
     return OnHarmonicNotify(code, item);
   });
-  GridOf(TMode::kModulation)->SetNotifyHandler([this](int code, CPropertyGridItem* item) {
-    return OnModulationNotify(code, item);
-  });
-  GridOf(TMode::kLfm)->SetNotifyHandler([this](int code, CPropertyGridItem* item) {
-    return OnLfmNotify(code, item);
-  });
-
   FillHarmonicPage();
-  modulationCategory_ = GridOf(TMode::kModulation)->AddCategory(kModeNames[1]);
-  modulationCategory_->Expand();
-  FillLfmPage();
 
   // A toolbar button takes no focus: what is typed in an open editor is committed first, so
   // that the command works on what the user sees.
@@ -141,8 +128,6 @@ void CModesPane::Create(QWidget* parent) {
       (this->*command)();
     });
   }
-  connect(GridOf(TMode::kModulation), &CPropertyGrid::selectionChanged, this,
-          [this] { UpdateRemoveButton(); });
   connect(modeCombo_, &QComboBox::currentIndexChanged, this,
           [this](int index) { SwitchMode(static_cast<TMode>(index)); });
 
@@ -157,7 +142,41 @@ CPropertyGrid* CModesPane::CreateGrid() {
   grid->ShowDescription(false);
   grid->SetCaptionWidthRatio(0.6);
   grid->hide();
+  static_cast<QVBoxLayout*>(layout())->addWidget(grid, 1);
   return grid;
+}
+
+CPropertyGrid* CModesPane::GridOf(TMode mode) {
+  if (!BuiltGrid(mode) && BuiltGrid(TMode::kHarmonic)) {
+    if (mode == TMode::kModulation) BuildModulationPage();
+    if (mode == TMode::kLfm) BuildLfmPage();
+  }
+  return BuiltGrid(mode);
+}
+
+void CModesPane::BuildModulationPage() {
+  CPropertyGrid* grid = CreateGrid();
+  grids_[static_cast<std::size_t>(TMode::kModulation)] = grid;
+  grid->SetNotifyHandler(
+      [this](int code, CPropertyGridItem* item) { return OnModulationNotify(code, item); });
+  modulationCategory_ = grid->AddCategory(kModeNames[1]);
+  modulationCategory_->Expand();
+  for (std::size_t i = 0; i < setup_.modulationRows.size(); ++i) AddModulationRow(i);
+  BindModulationRows();
+  grid->SetListedReadOnly(locked_);
+  grid->setEnabled(!locked_);
+  connect(grid, &CPropertyGrid::selectionChanged, this, [this] { UpdateRemoveButton(); });
+}
+
+void CModesPane::BuildLfmPage() {
+  CPropertyGrid* grid = CreateGrid();
+  grids_[static_cast<std::size_t>(TMode::kLfm)] = grid;
+  grid->SetNotifyHandler(
+      [this](int code, CPropertyGridItem* item) { return OnLfmNotify(code, item); });
+  FillLfmPage();
+  grid->SetListedReadOnly(locked_);
+  grid->setEnabled(!locked_);
+  ApplyCorrectionRule();
 }
 
 void CModesPane::AddProfileValueRows(CPropertyGridItem* parent, int number, bool withDuration) {
@@ -347,7 +366,9 @@ bool CModesPane::OnCommand(int id) {
 }
 
 void CModesPane::CommitOpenEditors() {
-  for (CPropertyGrid* grid : grids_) grid->CommitOpenEditor();
+  for (CPropertyGrid* grid : grids_) {
+    if (grid) grid->CommitOpenEditor();
+  }
 }
 
 void CModesPane::SwitchMode(TMode mode) {
@@ -406,10 +427,12 @@ void CModesPane::SetButtons(bool running) {
 }
 
 void CModesPane::AddProfile() {
+  // Built before the record grows: a page built afterwards would show the new row already.
+  CPropertyGrid* grid = GridOf(TMode::kModulation);
   setup_.modulationRows.push_back(0);
   AddModulationRow(setup_.modulationRows.size() - 1);
   BindModulationRows();
-  GridOf(TMode::kModulation)->Refresh();
+  grid->Refresh();
   UpdateRemoveButton();
   emit setupChanged();
 }
@@ -429,13 +452,15 @@ void CModesPane::RemoveSelectedProfile() {
 }
 
 void CModesPane::UpdateRemoveButton() {
-  const CPropertyGridItem* selected = GridOf(TMode::kModulation)->SelectedItem();
+  const CPropertyGrid* grid = BuiltGrid(TMode::kModulation);
+  const CPropertyGridItem* selected = grid ? grid->SelectedItem() : nullptr;
   removeAction_->setEnabled(selected && selected->Parent() == modulationCategory_);
 }
 
 void CModesPane::LockPane(bool lock) {
   locked_ = lock;
   for (CPropertyGrid* grid : grids_) {
+    if (!grid) continue;
     grid->SetListedReadOnly(lock);
     grid->setEnabled(!lock);
   }
@@ -483,11 +508,15 @@ void CModesPane::ApplyConfiguration(const TChannelConfiguration& block) {
   if (!harmonicProfileRow_) return;
   harmonicProfileRow_->SetEnum(setup_.harmonicProfile);
   RebindProfileValueRows(harmonicProfileRow_, setup_.harmonicProfile);
-  modulationCategory_->RemoveChildren();
-  for (std::size_t i = 0; i < setup_.modulationRows.size(); ++i) AddModulationRow(i);
-  BindModulationRows();
+  if (modulationCategory_) {
+    modulationCategory_->RemoveChildren();
+    for (std::size_t i = 0; i < setup_.modulationRows.size(); ++i) AddModulationRow(i);
+    BindModulationRows();
+  }
   ApplyCorrectionRule();
-  for (CPropertyGrid* grid : grids_) grid->Refresh();
+  for (CPropertyGrid* grid : grids_) {
+    if (grid) grid->Refresh();
+  }
   UpdateRemoveButton();
   emit setupChanged();
 }

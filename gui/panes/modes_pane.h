@@ -37,7 +37,7 @@ class CModesPane : public QWidget {
   CModesPane(int channel, TIOWrapper& wrapper);
   ~CModesPane() override;
 
-  // Builds the toolbars, the three grids and their pages as children of `parent`; call once.
+  // Builds the toolbars and the harmonic page as children of `parent`; call once.
   void Create(QWidget* parent);
 
   // Rows of the grids read-only (or editable); grids, mode combo box and toolbars disabled
@@ -68,9 +68,10 @@ class CModesPane : public QWidget {
   QToolBar* MainToolBar() const { return mainToolBar_; }
   QToolBar* ProfileToolBar() const { return profileToolBar_; }
   QAction* Action(int id) const;
-  // The grid of the current mode, or of `mode`.
-  CPropertyGrid* Grid() const { return GridOf(mode_); }
-  CPropertyGrid* GridOf(TMode mode) const { return grids_[static_cast<std::size_t>(mode)]; }
+  // The grid of the current mode, or of `mode`. The modulation and chirp pages are built from
+  // the record when first asked for (shown, edited, loaded into), not with the pane.
+  CPropertyGrid* Grid() { return GridOf(mode_); }
+  CPropertyGrid* GridOf(TMode mode);
 
  signals:
   // What the channel would put out may differ now: a row changed, a profile row came or
@@ -79,6 +80,10 @@ class CModesPane : public QWidget {
 
  private:
   CPropertyGrid* CreateGrid();
+  // The page's grid if it is built, else nullptr.
+  CPropertyGrid* BuiltGrid(TMode mode) const { return grids_[static_cast<std::size_t>(mode)]; }
+  void BuildModulationPage();
+  void BuildLfmPage();
   void FillHarmonicPage();
   void FillLfmPage();
   // The value rows of profile `number` under `parent`: frequency, phase, amplitude and, on the

@@ -1,7 +1,6 @@
 #include "gui/panes/options_pane.h"
 
 #include <QVariant>
-#include <cmath>
 #include <memory>
 
 #include "gui/items/item_factories.h"
@@ -9,56 +8,15 @@
 #include "gui/propertygrid/grid_item_bool.h"
 #include "gui/propertygrid/grid_item_enum.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
 
-namespace {
-
-// A missing or malformed entry keeps the value it would overwrite, and so does a value its
-// row cannot show: a clock that is not a positive number, a choice other than its two.
-void ReadSetting(const CSettingsSection& section, const TBoardSettingField& field,
-                 TBoardSettings& settings) {
-  const QVariant read = section.Read(field.key);
-  bool ok = false;
-  switch (field.kind) {
-    case TSettingKind::Frequency: {
-      const double value = read.toDouble(&ok);
-      if (ok && std::isfinite(value) && value > 0) field.frequency(settings) = value;
-      break;
-    }
-    case TSettingKind::Choice: {
-      const int value = read.toInt(&ok);
-      if (ok && (value == 0 || value == 1)) field.integer(settings) = value;
-      break;
-    }
-    case TSettingKind::OnOff:
-      if (read.isValid()) field.integer(settings) = read.toBool() ? 1 : 0;
-      break;
-  }
-}
-
-void WriteSetting(CSettingsSection& section, const TBoardSettingField& field,
-                  TBoardSettings& settings) {
-  switch (field.kind) {
-    case TSettingKind::Frequency:
-      section.Write(field.key, field.frequency(settings));
-      break;
-    case TSettingKind::Choice:
-      section.Write(field.key, field.integer(settings));
-      break;
-    case TSettingKind::OnOff:
-      section.Write(field.key, field.integer(settings) != 0);
-      break;
-  }
-}
-
-}  // namespace
-
 COptionsPane::COptionsPane(TIOWrapper& wrapper)
-    : CBasicSinglePane(false, true), CGuiSaver("GeneralOptions"), wrapper_(wrapper) {}
+    : CBasicSinglePane(false, true), CGuiSaver(ToQString(kBoardSettingsGroup)), wrapper_(wrapper) {}
 
 void COptionsPane::FillGrid() {
   settings_.clockFreq = wrapper_.GetClockFreq();
@@ -98,7 +56,13 @@ void COptionsPane::ReloadAfterConnect() {
 bool COptionsPane::Load(CSettingsSection& section) {
   if (!section.IsUsable()) return false;
   TBoardSettings settings = wrapper_.GetSettings();
-  for (const TBoardSettingField& field : kBoardSettingFields) ReadSetting(section, field, settings);
+  // A missing or refused entry keeps the value it would overwrite.
+  for (const TBoardSettingField& field : kBoardSettingFields) {
+    const QVariant read = section.Read(field.key);
+    if (!read.isValid()) continue;
+    if (const auto value = ParseStoredSetting(field, read.toString().toStdString()))
+      SetBoardSetting(settings, field, *value);
+  }
   ApplyLoadedSettings(settings);
   return true;
 }
@@ -106,7 +70,8 @@ bool COptionsPane::Load(CSettingsSection& section) {
 void COptionsPane::Save(CSettingsSection& section) {
   section.Clear();
   for (const TBoardSettingField& field : kBoardSettingFields)
-    WriteSetting(section, field, settings_);
+    section.Write(field.key,
+                  ToQString(StoredSettingText(field, GetBoardSetting(settings_, field))));
 }
 
 void COptionsPane::Store(TArchiveWriter& out) const {
@@ -154,11 +119,9 @@ void COptionsPane::ShowValues() {
   ApplyLockRule();
 }
 
-CPropertyGridItem* COptionsPane::RowOf(const std::int32_t& bound) {
-  for (std::size_t i = 0; i < kBoardSettingFields.size(); ++i) {
-    const TBoardSettingField& field = kBoardSettingFields[i];
-    if (field.integer && &field.integer(settings_) == &bound) return rows_[i];
-  }
+CPropertyGridItem* COptionsPane::RowOf(TBoardSettingId id) {
+  for (std::size_t i = 0; i < kBoardSettingFields.size(); ++i)
+    if (kBoardSettingFields[i].id == id) return rows_[i];
   return nullptr;
 }
 
@@ -167,52 +130,32 @@ void COptionsPane::ApplyLockRule() {
   const bool signalsOut = settings_.controlSignals == 1;
   const bool inputsOutside = settings_.ddsControl == 1 || settings_.modulationControl == 1;
   // A locked pane keeps every row read-only; the rule takes over when it is unlocked.
-  RowOf(settings_.ddsControl)->SetReadOnly(locked_ || signalsOut);
-  RowOf(settings_.modulationControl)->SetReadOnly(locked_ || signalsOut);
-  RowOf(settings_.controlSignals)->SetReadOnly(locked_ || inputsOutside);
+  RowOf(TBoardSettingId::DdsControl)->SetReadOnly(locked_ || signalsOut);
+  RowOf(TBoardSettingId::ModulationControl)->SetReadOnly(locked_ || signalsOut);
+  RowOf(TBoardSettingId::ControlSignals)->SetReadOnly(locked_ || inputsOutside);
 }
 
 void COptionsPane::SendToWrapper(std::size_t index) {
   const TBoardSettingField& field = kBoardSettingFields[index];
-  if (field.kind == TSettingKind::Frequency) {
-    wrapper_.SetClockFreq(field.frequency(settings_));
-    return;
-  }
-  const std::int32_t& value = field.integer(settings_);
-  // The control and write method rows are choices; the DAC rows are on-off rows.
-  auto* choice = field.kind == TSettingKind::Choice
-                     ? static_cast<CPropertyGridItemEnum*>(rows_[index])
-                     : nullptr;
-  // A refused control setting shows what the wrapper holds afterwards. The refusal is what
-  // the user must read: a read-back that fails as well (the wrapper logs it) keeps the row
-  // as it is and does not take the refusal's place in the error box.
-  auto setOrRevert = [&](auto set, auto get) {
-    try {
-      set();
-    } catch (...) {
+  // Only choice rows read back; the row then shows what the wrapper holds.
+  const auto showWrappers = [&] {
+    static_cast<CPropertyGridItemEnum*>(rows_[index])
+        ->SetEnum(static_cast<int>(wrapper_.GetSetting(field)));
+  };
+  try {
+    wrapper_.SetSetting(field, GetBoardSetting(settings_, field));
+  } catch (...) {
+    // The refusal is what the user must read: a read-back that fails as well (the wrapper
+    // logs it) keeps the row as it is and does not take the refusal's place in the error box.
+    if (field.readBack == TSettingReadBack::AfterRefusal) {
       try {
-        choice->SetEnum(get());
+        showWrappers();
       } catch (const std::exception&) {
       }
-      throw;
     }
-  };
-  if (&value == &settings_.ddsControl) {
-    setOrRevert([&] { wrapper_.SetDdsControl(value); }, [&] { return wrapper_.GetDdsControl(); });
-  } else if (&value == &settings_.modulationControl) {
-    setOrRevert([&] { wrapper_.SetModulationControl(value); },
-                [&] { return wrapper_.GetModulationControl(); });
-  } else if (&value == &settings_.transferMethod) {
-    wrapper_.SetTransferMethod(value);
-    choice->SetEnum(wrapper_.GetTransferMethod());
-  } else if (&value == &settings_.controlSignals) {
-    setOrRevert([&] { wrapper_.SetControlSignals(value); },
-                [&] { return wrapper_.GetControlSignals(); });
-  } else if (&value == &settings_.dacEnabled[0]) {
-    wrapper_.SetDacEnabled(0, value);
-  } else if (&value == &settings_.dacEnabled[1]) {
-    wrapper_.SetDacEnabled(1, value);
+    throw;
   }
+  if (field.readBack == TSettingReadBack::AfterChange) showWrappers();
 }
 
 int COptionsPane::OnGridNotify(int code, CPropertyGridItem* item) {

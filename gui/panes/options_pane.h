@@ -52,8 +52,7 @@ class COptionsPane : public CBasicSinglePane, public CGuiSaver {
   void ApplyLockRule();
   // Hands the new value of row `index` to the wrapper; throws what the wrapper throws.
   void SendToWrapper(std::size_t index);
-  // The row bound to `field` of `settings_`.
-  CPropertyGridItem* RowOf(const std::int32_t& field);
+  CPropertyGridItem* RowOf(TBoardSettingId id);
 
   TIOWrapper& wrapper_;
   TBoardSettings settings_;

@@ -8,6 +8,7 @@
 #include "gui/panes/chip_address_text.h"
 #include "gui/propertygrid/grid_item_bool.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "logic/bit_utils.h"
 #include "logic/register.h"
@@ -15,16 +16,8 @@
 
 namespace riradevir {
 
-namespace {
-
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 CRegisterFieldsPane::CRegisterFieldsPane(TRegistersSet& registers)
-    : CBasicSinglePane(true, true), registers_(registers) {}
+    : CBasicSinglePane(true, true, true), registers_(registers) {}
 
 void CRegisterFieldsPane::FillToolBar() {
   AddToolBarCommand(cmd::kUpdateFlags, "Обновить");
@@ -41,7 +34,8 @@ void CRegisterFieldsPane::FillGrid() {
     for (const TFieldRegister& reg : FieldRegisters()) {
       const std::string title = RegisterTitle(reg.id, reg.channel);
       for (const TFieldInfo* field : FieldRows(reg.id)) {
-        TFieldBinding binding{reg.id, field->id, TFieldBinding::Kind::Command, nullptr, reg.channel};
+        TFieldBinding binding{reg.id, field->id, TFieldBinding::Kind::Command, nullptr,
+                              reg.channel};
         switch (FieldRowKind(reg.id, *field)) {
           case TFieldRowKind::Number:
             binding.kind = TFieldBinding::Kind::Number;
@@ -59,14 +53,14 @@ void CRegisterFieldsPane::FillGrid() {
     }
     for (const TFieldRegister& reg : FieldRegisters()) {
       const std::string title = RegisterTitle(reg.id, reg.channel);
-      CPropertyGridItem* category = Grid()->AddCategory(QString::fromStdString(title));
+      CPropertyGridItem* category = Grid()->AddCategory(ToQString(title));
       categories_[category] = reg;
       for (const TFieldInfo* field : FieldRows(reg.id)) {
         const std::string label = FieldLabel(*field);
-        const QString caption = QString::fromStdString(label);
+        const QString caption = ToQString(label);
         std::unique_ptr<CPropertyGridItem> row;
         if (FieldRowKind(reg.id, *field) == TFieldRowKind::Button) {
-          row = std::make_unique<CCustomItemButton>(caption, FromView(kFieldButtonCaption), false,
+          row = std::make_unique<CCustomItemButton>(caption, ToQString(kFieldButtonCaption), false,
                                                     false);
         } else {
           const auto found = bindings_.find(title + " " + label);
@@ -82,7 +76,7 @@ void CRegisterFieldsPane::FillGrid() {
           }
         }
         CPropertyGridItem* added = category->AddChildItem(std::move(row));
-        added->SetDescription(FromView(field->description));
+        added->SetDescription(ToQString(field->description));
       }
       category->Expand();
     }
@@ -91,8 +85,8 @@ void CRegisterFieldsPane::FillGrid() {
 
 const TFieldBinding& CRegisterFieldsPane::BindingOf(const CPropertyGridItem& row) const {
   const CPropertyGridItem* category = row.Parent();
-  const std::string key =
-      (category ? category->Caption() : QString()).toStdString() + " " + row.Caption().toStdString();
+  const std::string key = (category ? category->Caption() : QString()).toStdString() + " " +
+                          row.Caption().toStdString();
   const auto found = bindings_.find(key);
   if (found == bindings_.end()) throw std::logic_error("cannot find field");
   return found->second;
@@ -105,6 +99,7 @@ std::shared_ptr<TFieldImpl> CRegisterFieldsPane::FieldOf(const TFieldBinding& bi
 }
 
 void CRegisterFieldsPane::RefreshFields() {
+  EnsureFilled();
   for (const auto& [key, binding] : bindings_) {
     const auto field = FieldOf(binding);
     if (binding.kind == TFieldBinding::Kind::Command) continue;

@@ -26,7 +26,10 @@ class CRegisterFieldsPane : public CBasicSinglePane {
   void RefreshFields();
   bool OnCommand(int id) override;
 
-  const std::map<std::string, TFieldBinding>& Bindings() const { return bindings_; }
+  const std::map<std::string, TFieldBinding>& Bindings() {
+    EnsureFilled();
+    return bindings_;
+  }
 
  protected:
   void FillToolBar() override;

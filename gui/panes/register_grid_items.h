@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/propertygrid/grid_item.h"
+#include "gui/support/qt_text.h"
 #include "logic/register_record.h"
 
 namespace riradevir {
@@ -20,7 +21,7 @@ template <class Policy>
 class TRegisterGridItem : public CPropertyGridItem {
  public:
   explicit TRegisterGridItem(TRegisterRecord* record)
-      : CPropertyGridItem(QString::fromStdString(record->caption)), record_(record) {
+      : CPropertyGridItem(ToQString(record->caption)), record_(record) {
     ShowRecord();
   }
 
@@ -37,12 +38,12 @@ class TRegisterGridItem : public CPropertyGridItem {
 
   void ShowCurrent(std::uint16_t value) {
     record_->currentValue = value;
-    CPropertyGridItem::SetValue(QString::fromStdString(Policy::word2str(value)));
+    CPropertyGridItem::SetValue(ToQString(Policy::word2str(value)));
     if (group_) group_->RefreshCurrentText();
   }
   void ShowReference(std::uint16_t value) {
     record_->referenceValue = value;
-    SetDefaultValue(QString::fromStdString(Policy::word2str(value)));
+    SetDefaultValue(ToQString(Policy::word2str(value)));
     if (group_) group_->RefreshReferenceText();
   }
   void Rebind(TRegisterRecord* record) {
@@ -118,7 +119,7 @@ class TRegGroupGridItem : public CPropertyGridItem {
       bytes.push_back(static_cast<std::uint8_t>(word >> 8));
       bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
     }
-    return QString::fromStdString(Policy::bytes2str(bytes));
+    return ToQString(Policy::bytes2str(bytes));
   }
 
   std::vector<TMember*> members_;

@@ -6,6 +6,7 @@
 #include "gui/panes/chip_address_text.h"
 #include "gui/propertygrid/grid_item_enum.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/chip_map.h"
@@ -30,7 +31,7 @@ QString AccessText(int access) {
 }  // namespace
 
 CRegistersPropertyGrid::CRegistersPropertyGrid(TRegistersSet& registers)
-    : CBasicSinglePane(true, true), registers_(registers) {}
+    : CBasicSinglePane(true, true, true), registers_(registers) {}
 
 void CRegistersPropertyGrid::FillToolBar() {
   AddToolBarCommand(cmd::kUpdateAllRegisters, "Обновить все");
@@ -60,8 +61,8 @@ TRegisterRecord* CRegistersPropertyGrid::AddRecord(int id, int channel, int prof
   return &record;
 }
 
-TRegisterRow* CRegistersPropertyGrid::AddRegisterRow(CPropertyGridItem* parent, int id,
-                                                     int channel, int profile) {
+TRegisterRow* CRegistersPropertyGrid::AddRegisterRow(CPropertyGridItem* parent, int id, int channel,
+                                                     int profile) {
   auto* row = parent->AddChildItem(std::make_unique<TRegisterRow>(AddRecord(id, channel, profile)));
   row->SetDescription(DescriptionOf(row->Record()));
   return row;
@@ -70,13 +71,11 @@ TRegisterRow* CRegistersPropertyGrid::AddRegisterRow(CPropertyGridItem* parent, 
 void CRegistersPropertyGrid::AddGroupRow(CPropertyGridItem* parent, int lowId, int channel,
                                          int profile) {
   const TGroupInfo* info = FindGroupOf(lowId);
-  auto* group = parent->AddChildItem(std::make_unique<TRegisterGroupRow>(
-      QString::fromUtf8(info->name.data(), static_cast<qsizetype>(info->name.size()))));
+  auto* group = parent->AddChildItem(std::make_unique<TRegisterGroupRow>(ToQString(info->name)));
   TRegisterRow* members[3];
   for (int k = 0; k < 3; ++k) members[k] = AddRegisterRow(group, lowId + k, channel, profile);
   for (int k = 2; k >= 0; --k) group->AddMember(members[k]);
-  QString description = QString::fromUtf8(info->description.data(),
-                                          static_cast<qsizetype>(info->description.size()));
+  QString description = ToQString(info->description);
   QStringList addresses;
   for (int k = 0; k < 3; ++k) {
     const auto reg = registers_.Get(lowId + k, channel, profile);
@@ -89,8 +88,7 @@ void CRegistersPropertyGrid::AddCategory(int channel) {
   if (channel != kCommonChannel && channel != 0 && channel != 1)
     throw std::logic_error("channel number is invalid");
   const std::string_view caption = CategoryCaption(channel);
-  CPropertyGridItem* category =
-      Grid()->AddCategory(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  CPropertyGridItem* category = Grid()->AddCategory(ToQString(caption));
   for (const TDisplayItem& item : CategoryRows(channel)) {
     switch (item.kind) {
       case TDisplayItem::Kind::Register:
@@ -108,13 +106,11 @@ void CRegistersPropertyGrid::AddCategory(int channel) {
 }
 
 void CRegistersPropertyGrid::AddProfileSelector(CPropertyGridItem* category, int channel) {
-  auto* selector = category->AddChildItem(std::make_unique<CPropertyGridItemEnum>(
-      QString::fromUtf8(kProfileChoiceCaption.data(),
-                        static_cast<qsizetype>(kProfileChoiceCaption.size())),
-      1));
+  auto* selector = category->AddChildItem(
+      std::make_unique<CPropertyGridItemEnum>(ToQString(kProfileChoiceCaption), 1));
   std::int32_t value = 1;
   for (const std::string& choice : ProfileChoices()) {
-    selector->AddChoice(QString::fromStdString(choice), value++);
+    selector->AddChoice(ToQString(choice), value++);
   }
   selector->SetEnum(1);
   selector->SetDefaultValue(selector->Value());
@@ -142,7 +138,7 @@ void CRegistersPropertyGrid::AddProfileSelector(CPropertyGridItem* category, int
 
 QString CRegistersPropertyGrid::DescriptionOf(const TRegisterRecord& record) const {
   const std::string_view text = RegisterInfo(record.id).description;
-  QString description = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QString description = ToQString(text);
   if (const auto reg = registers_.Get(record.id, record.channel, record.profile)) {
     description += QString("\nАдрес %1, %2")
                        .arg(ChipAddressText(reg->GetAddress()), AccessText(reg->GetAccess()));
@@ -157,7 +153,8 @@ bool CRegistersPropertyGrid::MatchesSearch(const CPropertyGridItem& item,
     const auto reg = registers_.Get(record.id, record.channel, record.profile);
     return reg && ChipAddressMatches(reg->GetAddress(), needle);
   };
-  if (const auto* row = dynamic_cast<const TRegisterRow*>(&item)) return registerMatches(row->Record());
+  if (const auto* row = dynamic_cast<const TRegisterRow*>(&item))
+    return registerMatches(row->Record());
   if (const auto* group = dynamic_cast<const TRegisterGroupRow*>(&item)) {
     for (const TRegisterRow* member : group->Members())
       if (registerMatches(member->Record())) return true;
@@ -185,6 +182,7 @@ void CRegistersPropertyGrid::ReadRecord(TRegisterRecord& record) {
 }
 
 void CRegistersPropertyGrid::ReloadAfterConnect() {
+  EnsureFilled();
   for (TRegisterRecord& record : records_) ReadRecord(record);
   Grid()->Refresh();
   for (TRegisterRecord& record : records_) record.referenceValue = record.currentValue;
@@ -192,6 +190,7 @@ void CRegistersPropertyGrid::ReloadAfterConnect() {
 }
 
 bool CRegistersPropertyGrid::OnCommand(int id) {
+  EnsureFilled();
   switch (id) {
     case cmd::kUpdateAllRegisters:
       UpdateAll();
@@ -243,8 +242,7 @@ void CRegistersPropertyGrid::UpdateCurrent() {
 int CRegistersPropertyGrid::OnGridNotify(int code, CPropertyGridItem* item) {
   if (code != CPropertyGrid::kValueChangedCode) return 0;
   RunGuarded(Grid(), [&] {
-    if (item && item->Caption() == QString::fromUtf8(kProfileChoiceCaption.data(),
-                                                     static_cast<qsizetype>(kProfileChoiceCaption.size()))) {
+    if (item && item->Caption() == ToQString(kProfileChoiceCaption)) {
       if (auto* selector = dynamic_cast<CPropertyGridItemEnum*>(item)) OnProfileChosen(selector);
     }
     AfterEdit(item);

@@ -36,9 +36,15 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   using TProgressHandler = std::function<void(int done, int total, bool finished)>;
   void SetProgressHandler(TProgressHandler handler) { progress_ = std::move(handler); }
 
-  const TRegisterRecords& Records() const { return records_; }
+  const TRegisterRecords& Records() {
+    EnsureFilled();
+    return records_;
+  }
   // The rows of the profile selector of a channel (0 or 1).
-  CPropertyGridItemEnum* ProfileSelector(int channel) const { return selectors_[channel]; }
+  CPropertyGridItemEnum* ProfileSelector(int channel) {
+    EnsureFilled();
+    return selectors_[channel];
+  }
 
  protected:
   // Caption, description, or the chip address of the row's registers.

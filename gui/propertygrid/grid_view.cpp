@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "gui/propertygrid/grid_delegate.h"
 #include "gui/propertygrid/grid_item.h"
@@ -52,6 +53,19 @@ void CPropertyGridView::CommitOpenEditor() {
   if (!delegate || state() != EditingState) return;
   // An editor the view has already closed maps to no cell and is left alone.
   if (QWidget* editor = delegate->LastEditor()) commitData(editor);
+}
+
+void CPropertyGridView::SpanFirstColumnLater(const QModelIndex& cell) {
+  pendingSpans_.emplace_back(cell);
+  scheduleDelayedItemsLayout();
+}
+
+void CPropertyGridView::doItemsLayout() {
+  QTreeView::doItemsLayout();
+  // The layout is fresh, so each span only marks its row.
+  for (const QPersistentModelIndex& cell : std::exchange(pendingSpans_, {})) {
+    if (cell.isValid()) setFirstColumnSpanned(cell.row(), cell.parent(), true);
+  }
 }
 
 QModelIndex CPropertyGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -2,7 +2,9 @@
 // The tree view under the grid: rows with lines between them, shaded categories, Tab moving
 // from row to row, and a caption column that keeps its share of the width.
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
+#include <vector>
 
 namespace riradevir {
 
@@ -21,6 +23,10 @@ class CPropertyGridView : public QTreeView {
   // Hands the text of an open in-place editor to the model, as Return would; the editor
   // stays open.
   void CommitOpenEditor();
+  // Spans the caption of `cell` over the row, at the next layout: spanning at once lays the
+  // whole tree out whenever a layout is pending, which while a grid is built is at every row.
+  void SpanFirstColumnLater(const QModelIndex& cell);
+  void doItemsLayout() override;
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -33,6 +39,7 @@ class CPropertyGridView : public QTreeView {
   void UpdateColumnWidths();
 
   CPropertyGridModel* model_;
+  std::vector<QPersistentModelIndex> pendingSpans_;
   bool tabMoves_ = true;
   double captionRatio_ = 0.5;
 };

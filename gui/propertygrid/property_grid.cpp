@@ -316,7 +316,7 @@ void CPropertyGrid::ItemExpansionChanged(CPropertyGridItem* item) {
 void CPropertyGrid::SyncViewState(CPropertyGridItem* item) {
   const QModelIndex cell = CellOf(item, CPropertyGridModel::kCaptionColumn);
   if (item->IsCategory() || item->InplaceWidgetCoversRow()) {
-    view_->setFirstColumnSpanned(cell.row(), cell.parent(), true);
+    view_->SpanFirstColumnLater(cell);
   }
   if (item->IsExpanded() && !view_->isExpanded(cell)) view_->setExpanded(cell, true);
   for (CPropertyGridItem* child : item->Children()) SyncViewState(child);

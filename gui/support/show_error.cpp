@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/support/message_box.h"
+#include "gui/support/qt_text.h"
 #include "logic/errors.h"
 
 namespace riradevir {
@@ -18,7 +19,7 @@ QPointer<QWidget>& Owner() {
 }  // namespace
 
 QString ErrorBoxText(const std::exception& error) {
-  return QString::fromStdString(UserErrorText(error));
+  return ToQString(UserErrorText(error));
 }
 
 void ShowError(const std::exception& error) {
@@ -26,8 +27,7 @@ void ShowError(const std::exception& error) {
 }
 
 void ShowError(const std::string& message) {
-  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", QString::fromStdString(message),
-               QMessageBox::Ok});
+  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", ToQString(message), QMessageBox::Ok});
 }
 
 void ShowError(const QString& message) {

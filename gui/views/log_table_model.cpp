@@ -6,15 +6,13 @@
 #include <QFontDatabase>
 #include <algorithm>
 
+#include "gui/support/qt_text.h"
+
 namespace riradevir {
 namespace {
 
 std::size_t LevelIndex(LogLevel level) {
   return std::min<std::size_t>(static_cast<std::size_t>(level), 3);
-}
-
-QString Trimmed(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
 }
 
 }  // namespace
@@ -67,9 +65,9 @@ QVariant CLogTableModel::data(const QModelIndex& index, int role) const {
         case kLevelColumn:
           return LevelText(entry.level);
         case kPositionColumn:
-          return Trimmed(entry.position);
+          return ToQString(entry.position).trimmed();
         case kMessageColumn:
-          return QString::fromStdString(entry.message);
+          return ToQString(entry.message);
       }
       return {};
     case Qt::FontRole:
@@ -96,8 +94,8 @@ QVariant CLogTableModel::headerData(int section, Qt::Orientation orientation, in
 bool CLogTableModel::Passes(const TLogEntry& entry) const {
   if (!levelsShown_[LevelIndex(entry.level)]) return false;
   if (text_.isEmpty()) return true;
-  return QString::fromStdString(entry.message).contains(text_, Qt::CaseInsensitive) ||
-         QString::fromStdString(entry.position).contains(text_, Qt::CaseInsensitive);
+  return ToQString(entry.message).contains(text_, Qt::CaseInsensitive) ||
+         ToQString(entry.position).contains(text_, Qt::CaseInsensitive);
 }
 
 void CLogTableModel::Append(const std::vector<TLogEntryPtr>& entries) {

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QColor>
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPalette>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -20,6 +22,7 @@
 #include "gui/items/produced_value_tip.h"
 #include "gui/panes/modes_pane.h"
 #include "gui/support/file_dialogs.h"
+#include "gui/support/qt_text.h"
 #include "gui/support/show_error.h"
 #include "logic/io_wrapper.h"
 
@@ -101,7 +104,10 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
   layout->addWidget(title_);
   errorLabel_ = new QLabel(this);
   errorLabel_->setWordWrap(true);
-  errorLabel_->setStyleSheet("color: #b00000;");
+  // A palette, not a style sheet: the first style sheet puts a style over the whole program.
+  QPalette errorColours = errorLabel_->palette();
+  errorColours.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+  errorLabel_->setPalette(errorColours);
   errorLabel_->hide();
   layout->addWidget(errorLabel_);
 
@@ -263,7 +269,7 @@ void CSignalView::Redraw() {
                          followed_->Channel(), drawnClock_);
     } catch (const std::exception& e) {
       preview_ = {};
-      error_ = QString::fromUtf8(e.what());
+      error_ = ToQString(e.what());
     }
   }
   title_->setText(Title());
@@ -279,14 +285,14 @@ void CSignalView::DrawCurves() {
   const bool harmonic = series.size() == 1;
   primary_->replace(series.empty() ? QList<QPointF>() : Points(series[0]));
   secondary_->replace(series.size() < 2 ? QList<QPointF>() : Points(series[1]));
-  const QString primaryName = series.empty() ? QString() : QString::fromStdString(series[0].name);
+  const QString primaryName = series.empty() ? QString() : ToQString(series[0].name);
   primary_->setName(primaryName);
   primaryAxis_->setTitleText(primaryName);
   primary_->setVisible(!series.empty());
   secondary_->setVisible(series.size() > 1);
   secondaryAxis_->setVisible(!harmonic && !series.empty());
   chart_->legend()->setVisible(series.size() > 1);
-  if (series.size() > 1) secondary_->setName(QString::fromStdString(series[1].name));
+  if (series.size() > 1) secondary_->setName(ToQString(series[1].name));
 
   double end = 1.0;
   if (!series.empty() && !series[0].time.empty()) end = series[0].time.back();
@@ -306,7 +312,7 @@ void CSignalView::FillValues() {
     const TActualValue& value = preview_.values[static_cast<std::size_t>(row)];
     const QString unit = " " + UnitOf(value.quantity);
     const QString texts[] = {
-        QString::fromStdString(value.caption), ValueToStep(value.typed, value.actual.step) + unit,
+        ToQString(value.caption), ValueToStep(value.typed, value.actual.step) + unit,
         ValueToStep(value.actual.value, value.actual.step) + unit, DifferenceText(value)};
     for (int column = kCaptionColumn; column <= kDifferenceColumn; ++column) {
       QTableWidgetItem* item = values_->item(row, column);

@@ -444,6 +444,40 @@ TEST_F(ModesPaneTest, TheChannelBlockRestoresEveryPage) {
   EXPECT_EQ(ProfileRows(1).size(), 2u);
 }
 
+// The modulation and chirp pages are built when first asked for: from the record as it is
+// then, and locked if the pane is.
+TEST_F(ModesPaneTest, PagesBuiltLaterShowTheRecordAndTheLock) {
+  CModesPane& source = Pane(0);
+  Press(cmd::kAddProfile);  // before the modulation page exists
+  Press(cmd::kAddProfile);
+  EXPECT_EQ(ProfileRows(0).size(), 2u);
+  TArchiveWriter out;
+  source.Store(out);
+
+  CModesPane& target = Pane(1);
+  target.LockPane(true);
+  TArchiveReader in(out.Bytes());
+  target.Load(in);
+  for (TMode mode : {TMode::kModulation, TMode::kLfm}) {
+    EXPECT_FALSE(target.GridOf(mode)->isEnabled());
+  }
+  const auto rows = ProfileRows(1);
+  ASSERT_EQ(rows.size(), 2u);
+  CPropertyGridItem* start =
+      Page(TMode::kLfm, 1).FindPath({"ЛЧМ", "Стадия 1", "Начальная частота, MHz"});
+  CPropertyGridItem* correction =
+      Page(TMode::kLfm, 1).FindPath({"ЛЧМ", "Кусочно-линейная коррекция"});
+  ASSERT_TRUE(start && correction);
+  EXPECT_TRUE(rows[1]->IsReadOnly());
+  EXPECT_TRUE(start->IsReadOnly());
+
+  target.LockPane(false);
+  EXPECT_FALSE(rows[1]->IsReadOnly());
+  EXPECT_FALSE(start->IsReadOnly());
+  // The correction is off: its bounds stay read-only.
+  EXPECT_TRUE(correction->Child(0)->IsReadOnly());
+}
+
 TEST_F(ModesPaneTest, TooltipsShowWhatTheBoardProducesAtTheCurrentClock) {
   QWidget optionsHost;
   COptionsPane options(wrapper());

@@ -118,6 +118,40 @@ TEST_F(PersistenceTest, TheViewMenuBringsEveryDockToTheFront) {
   EXPECT_TRUE(frame.SignalView()->IsPlotBuilt());
 }
 
+// The register views behind the front tab are filled when their tab is clicked, not at
+// start-up.
+TEST_F(PersistenceTest, ThePanesBehindTheFrontTabFillWhenTheirTabIsClicked) {
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QApplication::processEvents();
+  // Reads the grid's rows without asking the pane, which would fill it.
+  const auto rows = [](CBasicSinglePane& pane) {
+    return pane.findChild<CPropertyGrid*>()->TopLevelItems().size();
+  };
+  const struct {
+    QString tab;
+    CBasicSinglePane* pane;
+  } tabs[] = {{"Регистры", &frame.RegistersGrid()}, {"Дополнительно", &frame.RegisterFieldsPane()}};
+  for (const auto& tab : tabs) EXPECT_EQ(rows(*tab.pane), 0u) << tab.tab.toStdString();
+  for (const auto& tab : tabs) {
+    SCOPED_TRACE(tab.tab.toStdString());
+    QTabBar* bar = nullptr;
+    int index = -1;
+    for (QTabBar* candidate : frame.findChildren<QTabBar*>()) {
+      for (int i = 0; i < candidate->count(); ++i) {
+        if (candidate->isVisible() && candidate->tabText(i) == tab.tab) {
+          bar = candidate;
+          index = i;
+        }
+      }
+    }
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(*tab.pane) > 0; }));
+  }
+}
+
 TEST_F(PersistenceTest, FirstRunShowsTheInitialLayoutAndClosingWritesTheThreeItems) {
   ASSERT_FALSE(std::filesystem::exists(folder.Path() / "locals.ini"));
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());

@@ -128,6 +128,28 @@ TEST_F(PropertyGridTest, RowsBuiltAndExpandedBeforeAddingAreListedWhenAdded) {
   EXPECT_TRUE(row->IsListed());
 }
 
+// Spans are taken at the view's next layout, not one full layout per row while a grid is
+// built; they must be there whenever the view is asked where a row is.
+TEST_F(PropertyGridTest, CategoriesSpanTheWholeRowOnceTheViewIsLaidOut) {
+  CPropertyGridItem* first = grid.AddCategory("Первая");
+  first->Expand();
+  first->AddChildItem(std::make_unique<CPropertyGridItem>("Строка", "1"));
+  first->AddChildItem(std::make_unique<CPropertyGridCategory>("Вложенная"));
+  grid.AddCategory("Вторая");
+  auto* view = grid.findChild<QTreeView*>();
+  const QAbstractItemModel* model = view->model();
+  const QModelIndex top = model->index(0, 0);
+  view->visualRect(top);
+  EXPECT_TRUE(view->isFirstColumnSpanned(0, {}));
+  EXPECT_TRUE(view->isFirstColumnSpanned(1, {}));
+  EXPECT_TRUE(view->isFirstColumnSpanned(1, top));
+  EXPECT_FALSE(view->isFirstColumnSpanned(0, top));
+
+  grid.AddCategory("Третья");
+  view->visualRect(top);
+  EXPECT_TRUE(view->isFirstColumnSpanned(2, {}));
+}
+
 TEST_F(PropertyGridTest, RemovingARowDeletesItWithItsChildren) {
   CPropertyGridCategory* category = grid.AddCategory("К");
   category->Expand();

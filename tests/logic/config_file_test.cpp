@@ -275,7 +275,8 @@ TEST(ConfigFile, OnlyVersion02IsAccepted) {
       EXPECT_EQ(read.blocks, kAll);
     } else {
       EXPECT_EQ(read.error, kConfigVersionMessage);
-      EXPECT_EQ(read.blocks, kNone);  // nothing has changed
+      EXPECT_EQ(read.blocks, kNone);                                // nothing has changed
+      EXPECT_THROW(ReadConfiguration(bytes), TConfigVersionError);  // callers decide by kind
     }
   }
 }

@@ -36,6 +36,8 @@ run_version() {
 
 pictures() {
   local view
+  { cmake -B build/release -DRIRADEVIR_TOOLS=ON && cmake --build build/release --target view_shots; } \
+    >"$scratch/tools.log" 2>&1 || { cat "$scratch/tools.log"; return 1; }
   QT_QPA_PLATFORM=offscreen build/release/gui/riradevir --screenshot "$scratch/main-window.png" &&
     [[ -s $scratch/main-window.png ]] || return 1
   for view in "signal lfm" "log" "registers"; do
