@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
-#include "cli/commands.h"
+#include "cli/subcommands.h"
 #include "logic/register.h"
 #include "logic/text_case.h"
 #include "units/value_entry.h"
@@ -24,6 +25,29 @@ namespace {
   throw TUsageError(message);
 }
 
+// A validator that hands the option what `parse` makes of its text; the parse's error is the
+// refusal.
+template <typename Parse>
+CLI::Validator Transforming(std::string description, Parse parse) {
+  return CLI::Validator(
+      [parse](std::string& text) {
+        try {
+          text = parse(text);
+          return std::string();
+        } catch (const std::exception& e) {
+          return std::string(e.what());
+        }
+      },
+      std::move(description));
+}
+
+// Hexadecimal floating point, so that a number reaches the option's variable without rounding.
+std::string ExactText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
 template <typename Parse>
 double Quantity(const std::string& text, std::string_view what, Parse parse) {
   try {
@@ -34,12 +58,6 @@ double Quantity(const std::string& text, std::string_view what, Parse parse) {
 }
 
 }  // namespace
-
-int ParseChannel(const std::string& text) {
-  if (text == "1") return 0;
-  if (text == "2") return 1;
-  Refuse("channel", text, "1 or 2");
-}
 
 int ParseProfile(const std::string& text) {
   if (SameTextIgnoringCase(text, "all")) return kAllProfiles;
@@ -95,23 +113,24 @@ double ParseNumber(const std::string& text, std::string_view what) {
   return value;
 }
 
-TRegisterTarget ResolveRegister(const std::string& nameOrId,
-                                const std::optional<std::string>& channel,
-                                const std::optional<std::string>& profile) {
-  TRegisterTarget target;
-  target.id = FindRegisterByName(nameOrId);
-  if (target.id < 0) {
-    int id = -1;
-    const auto [end, error] =
-        std::from_chars(nameOrId.data(), nameOrId.data() + nameOrId.size(), id);
-    if (error == std::errc() && end == nameOrId.data() + nameOrId.size()) {
-      try {
-        target.id = RegisterInfo(id).id;
-      } catch (const std::exception&) {
-      }
-    }
+int FindRegister(const std::string& nameOrId) {
+  const int byName = FindRegisterByName(nameOrId);
+  if (byName >= 0) return byName;
+  int id = -1;
+  const auto [end, error] = std::from_chars(nameOrId.data(), nameOrId.data() + nameOrId.size(), id);
+  if (error != std::errc() || end != nameOrId.data() + nameOrId.size()) return -1;
+  try {
+    return RegisterInfo(id).id;
+  } catch (const std::exception&) {
+    return -1;
   }
-  if (target.id < 0) throw TUsageError("Регистр не найден: " + nameOrId);
+}
+
+TRegisterTarget ResolveRegister(const std::string& nameOrId, const std::optional<int>& channel,
+                                const std::optional<int>& profile) {
+  TRegisterTarget target;
+  target.id = FindRegister(nameOrId);
+  if (target.id < 0) throw TUsageError("no register '" + nameOrId + "'");
 
   const std::string name = RegisterName(target.id);
   const bool isProfile = target.id >= ProfileRegisters().front().id;
@@ -122,13 +141,13 @@ TRegisterTarget ResolveRegister(const std::string& nameOrId,
     return target;
   }
   if (!channel) throw TUsageError(name + " needs --channel 1 or 2");
-  target.channel = ParseChannel(*channel);
+  target.channel = *channel;
   if (isChannel) {
     if (profile) throw TUsageError(name + " is no profile register: no --profile");
     return target;
   }
   if (!profile) throw TUsageError(name + " needs --profile 0..63 or all");
-  target.profile = ParseProfile(*profile);
+  target.profile = *profile;
   return target;
 }
 
@@ -150,80 +169,81 @@ const TFieldInfo& ResolveField(int registerId, const std::string& labelOrName) {
   throw TUsageError("no field '" + labelOrName + "' in " + RegisterName(registerId));
 }
 
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  char quote = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quote != 0) {
-      if (c == quote) {
-        quote = 0;
-      } else if (c == '\\' && quote == '"' && i + 1 < line.size()) {
-        word += line[++i];
-      } else {
-        word += c;
-      }
-      continue;
-    }
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      if (inWord) words.push_back(std::move(word));
-      word.clear();
-      inWord = false;
-      continue;
-    }
-    if (c == '#' && !inWord) break;
-    inWord = true;
-    if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '\\' && i + 1 < line.size()) {
-      word += line[++i];
-    } else {
-      word += c;
-    }
-  }
-  if (quote != 0) throw TUsageError("unterminated quote");
-  if (inWord) words.push_back(std::move(word));
-  return words;
-}
-
 std::string HexWord(std::uint32_t value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*X", digits, value);
   return text;
 }
 
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '\n':
-        json += "\\n";
-        break;
-      case '\t':
-        json += "\\t";
-        break;
-      case '\r':
-        json += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
-          json += escaped;
-        } else {
-          json += c;
-        }
-    }
-  }
-  return json + "\"";
+std::string FrequencyText(double megahertz) {
+  return dim_parsing::FormatFrequencyMHz(megahertz);
+}
+std::string PhaseText(double degrees) {
+  return NumberText(degrees) + " deg";
+}
+std::string AmplitudeText(double percent) {
+  return NumberText(percent) + " %";
+}
+std::string DurationText(double microseconds) {
+  return NumberText(microseconds) + " us";
+}
+std::string NumberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+CLI::Validator ChannelNumber() {
+  return CLI::IsMember(std::vector<int>{1, 2});
+}
+
+CLI::Validator UnsignedValue(std::string what) {
+  return Transforming("", [what](const std::string& text) {
+    return std::to_string(ParseUnsigned(text, std::numeric_limits<std::uint32_t>::max(), what));
+  });
+}
+
+CLI::Validator UpTo(int max) {
+  return CLI::Range(0, max).description("0.." + std::to_string(max));
+}
+
+CLI::Validator SwitchValue() {
+  return Transforming(
+      "", [](const std::string& text) { return std::to_string(ParseSwitch(text, "switch")); });
+}
+
+CLI::Validator ProfileValue() {
+  return Transforming("",
+                      [](const std::string& text) { return std::to_string(ParseProfile(text)); });
+}
+
+CLI::Validator RegisterValue() {
+  return CLI::Validator(
+      [](std::string& text) {
+        return FindRegister(text) < 0 ? "no register '" + text + "'" : std::string();
+      },
+      "");
+}
+
+CLI::Validator FrequencyValue(std::string what) {
+  return Transforming(
+      "", [what](const std::string& text) { return ExactText(ParseFrequency(text, what)); });
+}
+CLI::Validator PhaseValue(std::string what) {
+  return Transforming(
+      "", [what](const std::string& text) { return ExactText(ParsePhase(text, what)); });
+}
+CLI::Validator AmplitudeValue(std::string what) {
+  return Transforming(
+      "", [what](const std::string& text) { return ExactText(ParseAmplitude(text, what)); });
+}
+CLI::Validator DurationValue(std::string what) {
+  return Transforming(
+      "", [what](const std::string& text) { return ExactText(ParseDurationUs(text, what)); });
+}
+CLI::Validator NumberValue(std::string what) {
+  return Transforming(
+      "", [what](const std::string& text) { return ExactText(ParseNumber(text, what)); });
 }
 
 }  // namespace riradevir::cli

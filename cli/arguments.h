@@ -1,8 +1,9 @@
 #pragma once
-// Reading the program's arguments: channels, profiles, numbers, quantities with units,
-// registers and fields by name, and the words of a batch line. Every failure is a
-// TUsageError naming what was wrong.
+// Reading the program's arguments: profiles, numbers, quantities with units, registers and
+// fields by name; and the validators through which the parser takes them. Every failure is a
+// TUsageError (or, from a validator, the parser's ValidationError) naming what was wrong.
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,6 @@
 
 namespace riradevir::cli {
 
-// "1" or "2", as the register views number the channels; returns 0 or 1.
-int ParseChannel(const std::string& text);
 // "0".."63", or "all" for the set that writes every profile at once (64).
 int ParseProfile(const std::string& text);
 // Decimal or hexadecimal ("0x1A2") without sign, at most `max`.
@@ -36,11 +35,13 @@ struct TRegisterTarget {
   int channel = kCommonChannel;
   int profile = kNoProfile;
 };
-// A register by name (any case) or id, placed by the options: a channel register needs a
-// channel, a profile register a channel and a profile, and a common register takes neither.
-TRegisterTarget ResolveRegister(const std::string& nameOrId,
-                                const std::optional<std::string>& channel,
-                                const std::optional<std::string>& profile);
+// The id of a register given by name (any case) or id; -1 for none.
+int FindRegister(const std::string& nameOrId);
+// A register by name or id, placed by the options (channel 0 or 1, profile as ParseProfile
+// gives it): a channel register needs a channel, a profile register a channel and a profile,
+// and a common register takes neither.
+TRegisterTarget ResolveRegister(const std::string& nameOrId, const std::optional<int>& channel,
+                                const std::optional<int>& profile);
 // "SEL_REG", "LS_CTR" with channel and profile as the dump prints them.
 std::string ChannelText(int channel);
 std::string ProfileText(int profile);
@@ -48,13 +49,29 @@ std::string ProfileText(int profile);
 // A field of the register by its label ("[5:0] Pr_1") or name ("Pr_1"), any case.
 const TFieldInfo& ResolveField(int registerId, const std::string& labelOrName);
 
-// The words of a batch line: blanks separate them, single and double quotes group, a
-// backslash takes the next character as it is, and `#` at the start of a word ends the line.
-std::vector<std::string> SplitWords(const std::string& line);
-
 // "0x01A2".
 std::string HexWord(std::uint32_t value, int digits = 4);
-// A JSON string literal.
-std::string JsonString(std::string_view text);
+
+// Quantities as the options take them ("10 MHz", "90 deg", "50 %", "100 us"), for the defaults
+// that the help shows.
+std::string FrequencyText(double megahertz);
+std::string PhaseText(double degrees);
+std::string AmplitudeText(double percent);
+std::string DurationText(double microseconds);
+std::string NumberText(double value);
+
+// Validators. A transforming one hands the option the value in the form its variable takes:
+// a number in the display unit, a decimal integer, 0 or 1.
+CLI::Validator ChannelNumber();                  // 1 or 2
+CLI::Validator UnsignedValue(std::string what);  // decimal or 0x... hexadecimal, to decimal
+CLI::Validator UpTo(int max);                    // a range from 0, after UnsignedValue
+CLI::Validator SwitchValue();                    // as ParseSwitch
+CLI::Validator ProfileValue();                   // as ParseProfile ("all" gives 64)
+CLI::Validator RegisterValue();                  // a register name or id of the chip map
+CLI::Validator FrequencyValue(std::string what);
+CLI::Validator PhaseValue(std::string what);
+CLI::Validator AmplitudeValue(std::string what);
+CLI::Validator DurationValue(std::string what);
+CLI::Validator NumberValue(std::string what);
 
 }  // namespace riradevir::cli

@@ -2,9 +2,11 @@
 
 #include <iostream>
 #include <optional>
+#include <sstream>
 
-#include "cli/commands.h"
+#include "cli/arguments.h"
 #include "cli/settings_store.h"
+#include "cli/subcommands.h"
 #include "eventlog/event_log.h"
 #include "logic/device_entry.h"
 #include "logic/emulation_mode.h"
@@ -35,15 +37,34 @@ struct TGlobalOptions {
   bool version = false;
 };
 
+// Refuses a wrong event log set-up before anything runs; setting the log up is the only way to
+// check it, and the run sets it up again afresh.
+CLI::Validator LogSetupValue() {
+  return CLI::Validator(
+      [](std::string& setup) {
+        try {
+          InitEventLog("RiraDevir", setup);
+          return std::string();
+        } catch (const std::exception& e) {
+          return std::string(e.what());
+        }
+      },
+      "");
+}
+
 void AddGlobalOptions(CLI::App& app, TGlobalOptions& options) {
   app.add_option("--device", options.device, "The board's entry number, as `list` prints it")
-      ->check(CLI::Range(0, 9999));
+      ->type_name("N")
+      ->transform(UnsignedValue("device"))
+      ->check(UpTo(9999));
   app.add_flag(
       "--virtual{1}", options.virtualBoard,
       "The virtual board instead of real ones; WORDS as RIRADEVIR_VIRTUAL_BOARD takes them "
       "(--virtual=boot, --virtual=0x83,noclock)");
   app.add_flag("--demo", options.demo, "Demonstration mode: an emulated board, no USB");
-  app.add_option("--log", options.log, "Event log set-up (default: dest=file://Events.log)");
+  app.add_option("--log", options.log, "Event log set-up (default: dest=file://Events.log)")
+      ->type_name("SETUP")
+      ->check(LogSetupValue());
   app.add_flag("--json", options.json, "Machine-readable output");
   app.add_flag("--version", options.version, "Print the version and exit");
 }
@@ -74,17 +95,16 @@ int ChooseDevice(TIOWrapper& wrapper, int mode, const std::optional<int>& device
   return static_cast<int>(entries.front().deviceNumber);
 }
 
-void RunPlanned(const TPlannedCommand& command, TSession& session,
-                const std::optional<int>& device) {
+void RunPlan(const TPlan& plan, TSession& session, const std::optional<int>& device) {
   TIOWrapper& wrapper = session.wrapper;
-  if (command.link == TLink::kNone) return command.run(session);
-  const int mode = command.link == TLink::kBootloader ? kBootloaderMode : kNormalMode;
+  if (plan.link == TLink::kNone) return plan.run(session);
+  const int mode = plan.link == TLink::kBootloader ? kBootloaderMode : kNormalMode;
   // Given while disconnected, the stored settings reach the board as it connects.
   if (mode == kNormalMode) wrapper.ApplySettings(session.stored);
   const int number = ChooseDevice(wrapper, mode, device);
   try {
     wrapper.Connect(number, mode);
-    command.run(session);
+    plan.run(session);
   } catch (...) {
     try {
       wrapper.Disconnect();
@@ -96,20 +116,60 @@ void RunPlanned(const TPlannedCommand& command, TSession& session,
   wrapper.Disconnect();
 }
 
+// The whole command line: the program's options, which may also follow the subcommand, and the
+// subcommands.
+class TCommandLine {
+ public:
+  explicit TCommandLine(std::istream& in) : subcommands_(Define(app, options), true, in) {
+    app.require_subcommand(0, 1);
+    app.footer(
+        "Registers by the names of the chip map (SEL_REG, LS_F1_LOW, dPh_HIGH) or id; "
+        "channels 1 and 2. The options above may also follow the subcommand. Exit status: 0 "
+        "success, 1 board or file error, 2 usage error.");
+  }
+
+  TPlan Plan() const { return subcommands_.Plan(); }
+
+  CLI::App app{kDescription, "riradevir-cli"};
+  TGlobalOptions options;
+
+ private:
+  static CLI::App& Define(CLI::App& app, TGlobalOptions& options) {
+    AddGlobalOptions(app, options);
+    // Subcommands inherit this: what they do not know, the program's options take.
+    app.fallthrough();
+    return app;
+  }
+
+  TSubcommandSet subcommands_;
+};
+
 }  // namespace
+
+TCommandLineNames CommandLineNames() {
+  std::istringstream none;
+  TCommandLine line(none);
+  const auto longNames = [](const CLI::App& app) {
+    std::map<std::string, bool> names;
+    for (const CLI::Option* option : app.get_options())
+      for (const std::string& name : option->get_lnames())
+        names["--" + name] = option->get_items_expected_max() > 0;
+    return names;
+  };
+  TCommandLineNames names;
+  names[""] = longNames(line.app);
+  for (const CLI::App* subcommand : line.app.get_subcommands({}))
+    names[subcommand->get_name()] = longNames(*subcommand);
+  return names;
+}
 
 int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
            std::shared_ptr<TUsbBackend> backend) {
-  CLI::App app(kDescription, "riradevir-cli");
-  TGlobalOptions options;
-  AddGlobalOptions(app, options);
-  TCommandSet commands(app, true, streams.in);
-  app.require_subcommand(0, 1);
-  app.footer(
-      "Registers by the names of the chip map (SEL_REG, LS_F1_LOW, dPh_HIGH) or id; "
-      "channels 1 and 2. Exit status: 0 success, 1 board or file error, 2 usage error.");
+  TCommandLine line(streams.in);
+  CLI::App& app = line.app;
+  const TGlobalOptions& options = line.options;
 
-  TPlannedCommand planned;
+  TPlan plan;
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
@@ -117,15 +177,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
       streams.out << "riradevir-cli " << kRiradevirVersion << "\n";
       return kExitSuccess;
     }
-    if (options.log) {
-      // Set up once here only to refuse a wrong set-up string before anything runs.
-      try {
-        InitEventLog("RiraDevir", *options.log);
-      } catch (const std::exception& e) {
-        throw TUsageError("--log: " + std::string(e.what()));
-      }
-    }
-    planned = commands.Plan();
+    plan = line.Plan();
   } catch (const CLI::CallForHelp&) {
     streams.out << app.help();
     return kExitSuccess;
@@ -152,7 +204,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     TSession session{*wrapper,         *GetRegistersSet(), streams.out, options.json,
                      streams.terminal, kSettingsFileName,  {}};
     LoadStoredSettings(session.settingsFile, session.stored);
-    RunPlanned(planned, session, options.device);
+    RunPlan(plan, session, options.device);
   } catch (const TUsageError& e) {
     streams.out.flush();
     streams.err << e.what() << "\n";

@@ -3,6 +3,7 @@
 // (without the program name) in, the exit status out.
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,5 +30,10 @@ struct TCliStreams {
 // test can hand in virtual boards it watches.
 int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
            std::shared_ptr<TUsbBackend> backend = nullptr);
+
+// The long options of the program (under "") and of each subcommand, each with whether it
+// takes a value, as the parser defines them; the bash completion is checked against it.
+using TCommandLineNames = std::map<std::string, std::map<std::string, bool>>;
+TCommandLineNames CommandLineNames();
 
 }  // namespace riradevir::cli

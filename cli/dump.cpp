@@ -1,8 +1,6 @@
 #include "cli/dump.h"
 
 #include <algorithm>
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -24,18 +22,22 @@ TDumpKey Key(const std::string& name, const std::string& channel, const std::str
 }
 
 // A JSON member that is a number, null or a string, as the text the table would show.
-std::string JsonMemberText(const boost::property_tree::ptree& item, const char* member) {
-  const auto child = item.get_child_optional(member);
-  if (!child || !child->empty()) throw std::logic_error(std::string("no \"") + member + "\"");
-  const std::string& data = child->data();
-  return data == "null" || data.empty() ? "-" : data;
+std::string JsonMemberText(const TJson& item, const char* member) {
+  const auto found = item.is_object() ? item.find(member) : item.end();
+  if (found == item.end() || found->is_structured() || found->is_boolean())
+    throw std::logic_error(std::string("no \"") + member + "\"");
+  if (found->is_string()) {
+    const std::string& text = found->get_ref<const std::string&>();
+    return text.empty() ? "-" : text;
+  }
+  return found->is_null() ? "-" : found->dump();
 }
 
-TDumpValues ReadJsonDump(std::istream& in) {
-  boost::property_tree::ptree tree;
-  boost::property_tree::read_json(in, tree);
+TDumpValues ReadJsonDump(const std::string& text) {
+  const TJson tree = TJson::parse(text);
+  if (!tree.is_array()) throw std::logic_error("not a list of registers");
   TDumpValues values;
-  for (const auto& [unused, item] : tree) {
+  for (const TJson& item : tree) {
     std::string value = JsonMemberText(item, "value");
     if (value != "-") value = HexWord(ParseUnsigned(value, 0xFFFF, "value"));
     values[Key(JsonMemberText(item, "name"), JsonMemberText(item, "channel"),
@@ -63,16 +65,15 @@ TDumpValues ReadTableDump(std::istream& in) {
 
 }  // namespace
 
-std::string DumpRowJson(const TDumpRow& row) {
-  std::string json = "{\"name\": " + JsonString(row.name) + ", \"channel\": ";
-  json += row.channel < 0 ? "null" : std::to_string(row.channel + 1);
-  json += ", \"profile\": ";
-  json += row.profile < 0               ? "null"
-          : row.profile == kAllProfiles ? "\"all\""
-                                        : std::to_string(row.profile);
-  json += ", \"address\": " + std::to_string(row.address) + ", \"value\": ";
-  json += row.value ? std::to_string(*row.value) : "null";
-  return json + "}";
+TJson DumpRowJson(const TDumpRow& row) {
+  TJson json = {{"name", row.name}};
+  json["channel"] = row.channel < 0 ? TJson() : TJson(row.channel + 1);
+  json["profile"] = row.profile < 0               ? TJson()
+                    : row.profile == kAllProfiles ? TJson("all")
+                                                  : TJson(row.profile);
+  json["address"] = row.address;
+  json["value"] = row.value ? TJson(*row.value) : TJson();
+  return json;
 }
 
 void WriteDumpTable(std::ostream& out, const std::vector<TDumpRow>& rows) {
@@ -89,15 +90,17 @@ void WriteDumpTable(std::ostream& out, const std::vector<TDumpRow>& rows) {
 }
 
 void WriteDumpJson(std::ostream& out, const std::vector<TDumpRow>& rows) {
+  // One register a line, so that grep and diff can take the list as well.
   out << "[";
-  for (std::size_t i = 0; i < rows.size(); ++i) out << (i ? ",\n " : "\n ") << DumpRowJson(rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    out << (i ? ",\n " : "\n ") << JsonText(DumpRowJson(rows[i]));
   out << "\n]\n";
 }
 
 TDumpValues ReadDumpText(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && text[first] == '[') return ReadJsonDump(text);
   std::istringstream stream(text);
-  if (first != std::string::npos && text[first] == '[') return ReadJsonDump(stream);
   return ReadTableDump(stream);
 }
 

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "cli/json_output.h"
+
 namespace riradevir::cli {
 
 struct TDumpRow {
@@ -24,7 +26,7 @@ struct TDumpRow {
 void WriteDumpTable(std::ostream& out, const std::vector<TDumpRow>& rows);
 void WriteDumpJson(std::ostream& out, const std::vector<TDumpRow>& rows);
 // One register as `read --json` prints it.
-std::string DumpRowJson(const TDumpRow& row);
+TJson DumpRowJson(const TDumpRow& row);
 
 // (name, channel text, profile text), names in lower case, -> value text ("0x01A2", or "-"
 // for no value).

@@ -14,9 +14,6 @@ std::size_t Index(std::int32_t number) {
   return static_cast<std::size_t>(number);
 }
 
-// The chirp's slots play these profile numbers, in slot order.
-constexpr std::array<std::int32_t, 4> kLfmSlotProfiles{1, 2, 3, 0};
-
 }  // namespace
 
 TChannelSetup::TChannelSetup() {

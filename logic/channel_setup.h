@@ -18,6 +18,9 @@ namespace riradevir {
 inline constexpr char kFieldsRangeMessage[] =
     "Выход за допустимые пределы значений одного из полей. Проверьте введенные данные.";
 
+// The profile number that each of the chirp's four stages plays, in stage order.
+inline constexpr std::array<std::int32_t, 4> kLfmSlotProfiles{1, 2, 3, 0};
+
 struct TChannelSetup {
   // Profiles at 10 MHz, 0 deg, 100 %, no offset; durations of 100 us; the chirp from 10 and
   // 20 MHz over 1 and 2 MHz in stages of 100 us, repeating.
@@ -48,8 +51,8 @@ void ApplyConfiguration(const TChannelConfiguration& block, TChannelSetup& setup
 // with kFieldsRangeMessage.
 THarmonicTask MakeHarmonicTask(const TChannelSetup& setup, int channel);
 TModulationTask MakeModulationTask(const TChannelSetup& setup, int channel);
-// The chirp plays profiles 1, 2, 3 and 0 in its four slots: copies them into the record's
-// slots, sets its channel and returns it.
+// Copies the profiles of kLfmSlotProfiles into the chirp record's slots, sets its channel and
+// returns it.
 const TLfmTask& PrepareLfmTask(TChannelSetup& setup, int channel);
 
 }  // namespace riradevir

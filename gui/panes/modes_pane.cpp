@@ -270,11 +270,15 @@ void CModesPane::FillLfmPage() {
       });
     });
   };
-  auto amplitude = [&](CPropertyGridItem* parent, std::size_t profile) {
-    AddAmplitudeItem(parent, kAmplitudeCaption, &setup_.profiles[profile].amplitude, {});
+  // A stage's amplitude and phase are those of the profile it plays.
+  auto stageProfile = [&](std::size_t stage) -> TSignalProfile& {
+    return setup_.profiles[static_cast<std::size_t>(kLfmSlotProfiles[stage])];
   };
-  auto phase = [&](CPropertyGridItem* parent, std::size_t profile) {
-    CItemPhase* row = AddPhaseItem(parent, kPhaseCaption, &setup_.profiles[profile].phase, {});
+  auto amplitude = [&](CPropertyGridItem* parent, std::size_t stage) {
+    AddAmplitudeItem(parent, kAmplitudeCaption, &stageProfile(stage).amplitude, {});
+  };
+  auto phase = [&](CPropertyGridItem* parent, std::size_t stage) {
+    CItemPhase* row = AddPhaseItem(parent, kPhaseCaption, &stageProfile(stage).phase, {});
     row->SetToolTipSource([row] {
       return ProducedTip(TTipQuantity::kPhase,
                          [&] { return ProducedPhase(*row->BoundVariable()); });
@@ -284,26 +288,26 @@ void CModesPane::FillLfmPage() {
   startFrequency(stages[0], &lfm.startFreq1);
   deviation(stages[0], &lfm.deviation1, 0);
   duration(stages[0], 0);
-  amplitude(stages[0], 1);
+  amplitude(stages[0], 0);
   AddOnOffItem(stages[0], "Установка начальной фазы", &lfm.phaseReset1);
-  phase(stages[0], 1);
+  phase(stages[0], 0);
 
   duration(stages[1], 1);
-  phase(stages[1], 2);
-  amplitude(stages[1], 2);
+  phase(stages[1], 1);
+  amplitude(stages[1], 1);
   AddOnOffItem(stages[1], "Нулевое приращение фазы", &lfm.zeroStep2);
   AddOnOffItem(stages[1], "Сигнал", &lfm.signalOn2);
 
   startFrequency(stages[2], &lfm.startFreq2);
   deviation(stages[2], &lfm.deviation2, 2);
   duration(stages[2], 2);
-  amplitude(stages[2], 3);
+  amplitude(stages[2], 2);
   AddOnOffItem(stages[2], "Установка начальной фазы", &lfm.phaseReset3);
-  phase(stages[2], 3);
+  phase(stages[2], 2);
 
   duration(stages[3], 3);
-  phase(stages[3], 0);
-  amplitude(stages[3], 0);
+  phase(stages[3], 3);
+  amplitude(stages[3], 3);
   AddOnOffItem(stages[3], "Нулевое приращение фазы", &lfm.zeroStep4);
   AddOnOffItem(stages[3], "Сигнал", &lfm.signalOn4);
 

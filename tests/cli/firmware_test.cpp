@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
 #include "logic/bootloader_constants.h"
@@ -65,6 +68,30 @@ TEST_F(Firmware, ProgressIsABarOnATerminal) {
   EXPECT_THAT(result.out, HasSubstr("\r[" + std::string(40, '#') + "] 3/3 pages, signed\n"));
   EXPECT_THAT(result.out,
               HasSubstr("\r[" + std::string(13, '#') + std::string(27, '.') + "] 1/3 pages"));
+}
+
+TEST_F(Firmware, JsonProgressIsOneObjectALine) {
+  MakeImage();
+  const TCliResult result = Run({"update-firmware", "fw.hex", "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::istringstream lines(result.out);
+  std::vector<nlohmann::json> steps;
+  for (std::string line; std::getline(lines, line);) steps.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[1], (nlohmann::json{{"step", "write"}, {"page", 9}, {"done", 1}, {"total", 3}}));
+  EXPECT_EQ(steps[4]["step"], "sign");
+
+  // The image is now the board's, signed.
+  const auto info = nlohmann::json::parse(Run({"--json", "info", "fw.hex"}).out);
+  EXPECT_EQ(info, (nlohmann::json{{"deviceCode", 0x84},
+                                  {"description", "C8051F34x with 64k Flash"},
+                                  {"version", nullptr},
+                                  {"signature", 0x55AA},
+                                  {"signed", true},
+                                  {"image",
+                                   {{"deviceCode", 0x84},
+                                    {"description", "C8051F34x with 64k Flash"},
+                                    {"version", "1.5"}}}}));
 }
 
 TEST_F(Firmware, InfoDescribesTheBoardAndAnImage) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "common/temp_dir.h"
 #include "riradevir_version.h"
@@ -60,11 +61,23 @@ TEST_F(Process, BatchFromStandardInputOnTheVirtualBoard) {
   EXPECT_EQ(result.err, "");
 }
 
+TEST_F(Process, ProgramOptionsFollowTheSubcommandAsWell) {
+  const TProcessResult result = Run("--virtual dump --json");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto dump = nlohmann::json::parse(result.out);
+  ASSERT_TRUE(dump.is_array());
+  EXPECT_EQ(dump.at(1), (nlohmann::json{{"name", "DEVID"},
+                                        {"channel", nullptr},
+                                        {"profile", nullptr},
+                                        {"address", 1},
+                                        {"value", 0x0A51}}));
+}
+
 TEST_F(Process, ExitStatusTellsUsageFromBoardErrors) {
   TProcessResult result = Run("--virtual write SEL_REG 0x10000");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_THAT(result.err, HasSubstr("at most 65535"));
+  EXPECT_THAT(result.err, HasSubstr("not in range 0 to 65535"));
 
   result = Run("--virtual=noclock read SEL_REG");
   EXPECT_EQ(result.status, 1);

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/commands.h"
+#include "cli/subcommands.h"
 #include "cli/dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,7 +15,7 @@
 #include "gui/dialogs/comment_dlg.h"
 #include "gui/frame/main_frame.h"
 #include "gui/support/file_dialogs.h"
-#include "logic/channel_tasks.h"
+#include "logic/channel_setup.h"
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
@@ -53,7 +53,10 @@ class ConfigFilesTest : public TGuiTest {
       auto& comment = dynamic_cast<CCommentDialog&>(dialog);
       EXPECT_TRUE(comment.Edit()->text().isEmpty());
       comment.Edit()->setText(text);
-      if (ok) comment.accept(); else comment.reject();
+      if (ok)
+        comment.accept();
+      else
+        comment.reject();
       return comment.result();
     });
   }
@@ -64,20 +67,21 @@ class ConfigFilesTest : public TGuiTest {
     options.transferMethod = 1;
     options.dacEnabled = {1, 0};
     frame->OptionsPane().ApplyLoadedSettings(options);
-    TChannelConfiguration one = DefaultChannelConfiguration();
+    TChannelConfiguration one = ToConfiguration(TChannelSetup{});
     one.profiles[3].frequency = 12.5;
     one.profiles[3].phase = 45;
     one.harmonicProfile = 3;
     one.modulation = {{5, 30.0}, {2, 60.0}};
     one.lfm.startFreq1 = 7;
     frame->Channel1Pane().ApplyConfiguration(one);
-    TChannelConfiguration two = DefaultChannelConfiguration();
+    TChannelConfiguration two = ToConfiguration(TChannelSetup{});
     two.profiles[63].amplitude = 50;
     two.modulation = {};
     frame->Channel2Pane().ApplyConfiguration(two);
   }
   TConfiguration Shown(const std::string& comment) const {
-    return {comment, frame->OptionsPane().Settings(),
+    return {comment,
+            frame->OptionsPane().Settings(),
             {frame->Channel1Pane().Configuration(), frame->Channel2Pane().Configuration()}};
   }
 
@@ -102,8 +106,8 @@ TEST_F(ConfigFilesTest, SaveWritesThePanesAndLoadRestoresThem) {
   EXPECT_EQ(frame->ConfigComment(), "стенд 3");
 
   frame->OptionsPane().ApplyLoadedSettings(TBoardSettings{});
-  frame->Channel1Pane().ApplyConfiguration(DefaultChannelConfiguration());
-  frame->Channel2Pane().ApplyConfiguration(DefaultChannelConfiguration());
+  frame->Channel1Pane().ApplyConfiguration(ToConfiguration(TChannelSetup{}));
+  frame->Channel2Pane().ApplyConfiguration(ToConfiguration(TChannelSetup{}));
   frame->SetConfigComment("другой");
   answers = {Path("bench.ebs")};
   frame->OnLoadConfig();

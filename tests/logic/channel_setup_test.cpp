@@ -120,5 +120,46 @@ TEST(ChannelSetup, TasksTakeTheProfilesTheirPagesName) {
   EXPECT_EQ(ErrorOf([&] { MakeModulationTask(setup, 0); }), kFieldsRangeMessage);
 }
 
+// The command-line program starts a configuration file's modes through a record loaded from
+// the file's block, as a channel pane does.
+TEST(ChannelSetup, TasksOfALoadedBlockTakeTheProfilesItNames) {
+  TChannelConfiguration block = ToConfiguration(TChannelSetup{});
+  for (int i = 0; i < kProfileCount; ++i) block.profiles[i].frequency = i;
+  block.harmonicProfile = 7;
+  block.modulation = {{4, 30.0}, {2, 60.0}, {4, 30.0}};
+  block.lfm.deviation1 = 3.0;
+  TChannelSetup setup;
+  ApplyConfiguration(block, setup);
+
+  const THarmonicTask harmonic = MakeHarmonicTask(setup, 1);
+  EXPECT_EQ(harmonic.channel, 1);
+  EXPECT_EQ(harmonic.profile, block.profiles[7]);
+
+  const TModulationTask modulation = MakeModulationTask(setup, 0);
+  EXPECT_EQ(modulation.durations, (std::vector<double>{30.0, 60.0, 30.0}));
+  ASSERT_EQ(modulation.profiles.size(), 3u);
+  EXPECT_EQ(modulation.profiles[1].number, 2);
+  EXPECT_EQ(modulation.profiles[2].frequency, 4.0);
+
+  const TLfmTask& lfm = PrepareLfmTask(setup, 1);
+  EXPECT_EQ(lfm.channel, 1);
+  EXPECT_EQ(lfm.deviation1, 3.0);
+  const int slots[] = {1, 2, 3, 0};  // stage 4 plays profile 0
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(lfm.profiles[slot], block.profiles[slots[slot]]);
+}
+
+// What the command-line program saves for a channel.
+TEST(ChannelSetup, TheBlockOfANewChannelHoldsItsInitialValues) {
+  const TChannelConfiguration block = ToConfiguration(TChannelSetup{});
+  EXPECT_EQ(block.profiles[63], (TSignalProfile{10.0, 0.0, 100.0, 0.0, 63}));
+  EXPECT_EQ(block.harmonicProfile, 0);
+  EXPECT_TRUE(block.modulation.empty());
+  EXPECT_EQ(block.lfm.channel, -1);
+  EXPECT_EQ(block.lfm.profiles[0].number, -1);
+  EXPECT_EQ(block.lfm.stageDuration[3], 100.0);
+  EXPECT_EQ(block.lfm.startFreq2, 20.0);
+  EXPECT_EQ(block.lfm.autoRepeat, 1);
+}
+
 }  // namespace
 }  // namespace riradevir

@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
-#include "logic/channel_tasks.h"
+#include "logic/channel_setup.h"
 #include "logic/chip_map.h"
 #include "logic/codes.h"
 #include "logic/config_file.h"
@@ -27,11 +26,8 @@ using testing::TCliResult;
 constexpr std::uint16_t kSelReg = 0x0002;
 constexpr std::uint16_t kCtr = 0x0003;
 
-boost::property_tree::ptree ParseJson(const std::string& text) {
-  std::istringstream in(text);
-  boost::property_tree::ptree tree;
-  boost::property_tree::read_json(in, tree);
-  return tree;
+nlohmann::json ParseJson(const std::string& text) {
+  return nlohmann::json::parse(text);
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -43,7 +39,7 @@ class Commands : public CliTest {};
 
 TEST_F(Commands, BatchWritesAndReadsBackOnOneConnection) {
   const TCliResult result =
-      Run({"batch", "-"}, "write SEL_REG 0x1A2\n# the value back\nread SEL_REG\n");
+      Run({"batch", "-"}, "write SEL_REG 0x1A2  # set\n# the value back\nread SEL_REG\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "0x01A2\n");
   EXPECT_EQ(result.err, "");
@@ -104,6 +100,18 @@ TEST_F(Commands, HarmonicReachesTheProfileRegisters) {
   EXPECT_EQ(board->Chip().ProfileRegister(1, 5, 4), 0x4000);  // 90 degrees
 }
 
+// Whole numbers are decimal or 0x... hexadecimal; a leading zero makes no octal number.
+TEST_F(Commands, WholeNumbersAreDecimalOrHexadecimal) {
+  const std::pair<const char*, int> cases[] = {{"010", 10}, {"0x0B", 11}, {"0X3f", 63}, {"7", 7}};
+  for (const auto& [text, profile] : cases) {
+    const TCliResult result =
+        Run({"harmonic", "--channel", "2", "--freq", "10", "--profile", text});
+    ASSERT_EQ(result.status, 0) << text << ": " << result.err;
+    EXPECT_EQ(board->ActiveProfile(1), profile) << text;
+  }
+  EXPECT_EQ(Run({"--device", "00", "read", "DEVID"}).out, "0x0A51\n");
+}
+
 TEST_F(Commands, AmplitudeInPercentOrDecibels) {
   ASSERT_EQ(
       Run({"harmonic", "--channel", "1", "--freq", "10", "--amp", "50 %", "--profile", "1"}).status,
@@ -157,39 +165,59 @@ TEST_F(Commands, UsageErrorsNeverReachTheBoard) {
   const Case cases[] = {
       {{}, "a command is required"},
       {{"blink"}, "blink"},
-      {{"read", "NO_SUCH"}, "Регистр не найден: NO_SUCH"},
-      {{"read", "99"}, "Регистр не найден: 99"},
+      {{"read", "NO_SUCH"}, "REG: no register 'NO_SUCH'"},
+      {{"read", "99"}, "no register '99'"},
       {{"read", "SWRST"}, "SWRST cannot be read"},
       {{"write", "DEVID", "1"}, "DEVID cannot be written"},
-      {{"write", "SEL_REG", "0x10000"}, "at most 65535"},
+      {{"write", "SEL_REG", "0x10000"}, "Value 65536 not in range 0 to 65535"},
+      {{"write", "NO_SUCH", "1"}, "REG VALUE: no register 'NO_SUCH'"},
       {{"write", "SEL_REG", "-1"}, "invalid register value '-1'"},
       {{"write", "SEL_REG", "1", "CTR"}, "pairs of REG VALUE"},
+      {{"write", "SEL_REG"}, "REG VALUE: At least 2 required"},
       {{"read", "LS_CTR"}, "LS_CTR needs --channel"},
-      {{"read", "LS_CTR", "--channel", "3"}, "invalid channel '3'"},
+      {{"read", "LS_CTR", "--channel", "3"}, "--channel: 3 not in {1,2}"},
       {{"read", "Ph", "--channel", "1"}, "Ph needs --profile"},
       {{"read", "Ph", "--channel", "1", "--profile", "64"}, "at most 63"},
       {{"read", "SEL_REG", "--channel", "1"}, "common to the chip"},
       {{"field", "get", "SEL_REG", "DAC1_on"}, "no field 'DAC1_on' in SEL_REG"},
       {{"field", "set", "CTR", "DAC1_on", "2"}, "at most 1"},
       {{"field", "set", "CTR", "DAC1_on"}, "needs a VALUE"},
-      {{"field", "toggle", "CTR", "DAC1_on"}, "get or set"},
+      {{"field", "toggle", "CTR", "DAC1_on"}, "ACTION: toggle not in {get,set}"},
+      {{"field", "get", "CTR", "DAC1_on", "1"}, "takes no VALUE"},
       {{"harmonic", "--channel", "1", "--freq", "10 MXz"}, "invalid frequency '10 MXz'"},
       {{"harmonic", "--channel", "1", "--freq", "2.5 kHz"}, "invalid frequency"},  // K, not k
       {{"harmonic", "--channel", "1"}, "--freq"},
+      {{"harmonic", "--freq", "10"}, "--channel is required"},
+      {{"harmonic", "--channel", "0", "--freq", "10"}, "--channel: 0 not in {1,2}"},
+      {{"harmonic", "--channel", "1", "--freq", "10", "--profile", "64"},
+       "--profile: Value 64 not in range 0 to 63"},
+      {{"harmonic", "--channel", "1", "--freq", "10", "--amp", "half"}, "invalid amplitude"},
       {{"harmonic", "--channel", "1", "--freq", "10", "--phase", "1.57 rad"}, "invalid phase"},
       {{"harmonic", "--channel", "1", "--freq", "10", "--offset", "1V"}, "invalid offset"},
       {{"modulation", "--channel", "1", "--profile", "10 MHz,0,100 %,1 s,5"}, "FREQ[,PHASE"},
-      {{"lfm", "--channel", "1", "--correction-scale", "16"}, "at most 15"},
-      {{"lfm", "--channel", "1", "--signal2", "yes"}, "invalid --signal2"},
-      {{"stop", "--channel", "1", "--mode", "harmonic"}, "invalid --mode"},
+      {{"modulation", "--channel", "1", "--profile", ",0 deg"}, "FREQ[,PHASE"},
+      {{"lfm", "--channel", "1", "--correction-scale", "16"}, "Value 16 not in range 0 to 15"},
+      {{"lfm", "--channel", "1", "--correction-scale", "0x1G"}, "invalid number '0x1G'"},
+      {{"lfm", "--channel", "1", "--sel-outputs", "3"}, "--sel-outputs: Value 3 not in range"},
+      {{"lfm", "--channel", "1", "--signal2", "yes"}, "--signal2: invalid switch 'yes'"},
+      {{"lfm", "--channel", "1", "--duration3", "10 Hz"}, "--duration3: invalid duration"},
+      {{"stop", "--channel", "1", "--mode", "harmonic"}, "--mode: harmonic not in"},
       {{"settings", "set", "clock", "100"}, "no setting 'clock'"},
       {{"settings", "set", "clock_freq", "0 MHz"}, "above 0"},
-      {{"settings", "set", "adc1"}, "NAME VALUE pairs"},
-      {{"settings", "list"}, "show or set"},
-      {{"load-config", "x.ebs", "--start", "harmonic"}, "go together"},
+      {{"settings", "set", "adc1"}, "NAME VALUE: At least 2 required"},
+      {{"settings", "set", "adc1", "1", "adc2"}, "expected pairs of NAME VALUE, got 3 words"},
+      {{"settings", "set"}, "settings set takes NAME VALUE pairs"},
+      {{"settings", "show", "adc1", "1"}, "settings show takes no NAME VALUE pairs"},
+      {{"settings", "list"}, "ACTION: list not in {show,set}"},
+      {{"load-config", "x.ebs", "--start", "harmonic"}, "--start requires --channel"},
+      {{"load-config", "x.ebs", "--channel", "1"}, "--channel requires --start"},
+      {{"load-config", "x.ebs", "--start", "sweep", "--channel", "1"}, "--start: sweep not in"},
       {{"--log", "dest=nowhere://x", "read", "SEL_REG"}, "--log: "},
+      {{"read", "SEL_REG", "--log", "dest=nowhere://x"}, "--log: "},
       {{"--device", "-1", "list"}, "--device"},
-      {{"batch", "-"}, "line 3: Регистр не найден: SEL"},
+      {{"list", "--device", "10000"}, "--device: Value 10000 not in range"},
+      {{"read", "SEL_REG", "--json", "--channel", "1"}, "common to the chip"},
+      {{"batch", "-"}, "line 3: REG: no register 'SEL'"},
       {{"batch", "-", "extra"}, "extra"},
   };
   for (const Case& c : cases) {
@@ -264,30 +292,68 @@ TEST_F(Commands, BatchRefusesCommandsOfBothBoardModes) {
 
 TEST_F(Commands, JsonOutputParsesBack) {
   const auto read = ParseJson(Run({"--json", "read", "DEVID"}).out);
-  EXPECT_EQ(read.get<std::string>("name"), "DEVID");
-  EXPECT_EQ(read.get<int>("value"), 0x0A51);
-  EXPECT_EQ(read.get<std::string>("channel"), "null");
+  EXPECT_EQ(read, (nlohmann::json{{"name", "DEVID"},
+                                  {"channel", nullptr},
+                                  {"profile", nullptr},
+                                  {"address", 1},
+                                  {"value", 0x0A51}}));
+  const auto profile =
+      ParseJson(Run({"--json", "read", "Ph", "--channel", "2", "--profile", "9"}).out);
+  EXPECT_EQ(profile["channel"], 2);
+  EXPECT_EQ(profile["profile"], 9);
 
   const auto dump = ParseJson(Run({"--json", "dump"}).out);
+  ASSERT_TRUE(dump.is_array());
   EXPECT_EQ(dump.size(), RegisterInstances().size());
   int readable = 0;
-  for (const auto& [unused, row] : dump) {
-    if (row.get<std::string>("value") != "null") ++readable;
-    if (row.get<std::string>("name") == "T_SEL" && row.get<std::string>("channel") == "2") {
-      EXPECT_EQ(row.get<int>("address"), 0x2808);
+  for (const auto& row : dump) {
+    if (!row["value"].is_null()) ++readable;
+    if (row["name"] == "T_SEL" && row["channel"] == 2) {
+      EXPECT_EQ(row["address"], 0x2808);
     }
   }
   EXPECT_GT(readable, 800);
 
   const auto settings = ParseJson(Run({"--json", "settings"}).out);
-  EXPECT_EQ(settings.get<double>("clock_freq"), 100.0);
-  EXPECT_EQ(settings.get<int>("transfer_method"), 0);
+  EXPECT_EQ(settings["clock_freq"].get<double>(), 100.0);
+  EXPECT_EQ(settings["transfer_method"], 0);
+  EXPECT_EQ(settings.size(), 7u);
+
+  ASSERT_EQ(Run({"field", "set", "SEL_REG", "Pr_2", "0x2A"}).status, 0);
+  EXPECT_EQ(ParseJson(Run({"--json", "field", "get", "SEL_REG", "[13:8] Pr_2"}).out),
+            (nlohmann::json{{"register", "SEL_REG"}, {"field", "Pr_2"}, {"value", 0x2A}}));
 
   backend->AddBoard();
   const auto list = ParseJson(Run({"--json", "list"}).out);
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list.back().second.get<int>("entry"), 1);
-  EXPECT_EQ(list.back().second.get<std::string>("description"), "Виртуальная отладочная плата");
+  EXPECT_EQ(list.back()["entry"], 1);
+  EXPECT_EQ(list.back()["description"], "Виртуальная отладочная плата");
+}
+
+// The program's options are taken before and after the subcommand alike.
+TEST_F(Commands, ProgramOptionsMayFollowTheSubcommand) {
+  struct Case {
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"--json", "read", "DEVID"}, {"read", "DEVID", "--json"}},
+      {{"--json", "dump", "--changed-since", "before.txt"},
+       {"dump", "--json", "--changed-since", "before.txt"}},
+      {{"--device", "0", "read", "DEVID"}, {"read", "--device", "0", "DEVID"}},
+      {{"--demo", "list"}, {"list", "--demo"}},
+      {{"--json", "batch", "-"}, {"batch", "-", "--json"}},
+  };
+  WriteFile("before.txt", Run({"dump"}).out);
+  ASSERT_EQ(Run({"write", "SEL_REG", "5"}).status, 0);
+  for (const Case& c : cases) {
+    const TCliResult before = Run(c.before, "read SEL_REG\n");
+    const TCliResult after = Run(c.after, "read SEL_REG\n");
+    EXPECT_EQ(before.status, 0) << c.before[1] << ": " << before.err;
+    EXPECT_NE(before.out, "") << c.before[1];
+    EXPECT_EQ(after.out, before.out) << c.before[1];
+    EXPECT_EQ(after.err, before.err) << c.before[1];
+  }
 }
 
 TEST_F(Commands, DumpChangedSinceListsOnlyTheChangedRegisters) {
@@ -336,7 +402,7 @@ TEST_F(Commands, LoadConfigAppliesTheOptionsAndStartsTheChannelsMode) {
   TConfiguration config;
   config.options.transferMethod = 1;
   config.options.dacEnabled = {1, 0};
-  for (auto& channel : config.channels) channel = DefaultChannelConfiguration();
+  for (auto& channel : config.channels) channel = ToConfiguration(TChannelSetup{});
   config.channels[0].harmonicProfile = 7;
   config.channels[0].profiles[7].frequency = 25.0;
   config.channels[1].modulation = {{3, 300.0}, {4, 600.0}};
@@ -363,7 +429,21 @@ TEST_F(Commands, SaveConfigWritesTheBoardsSettingsAndNewChannels) {
   EXPECT_EQ(saved.comment, "стенд 3");
   EXPECT_EQ(saved.options.dacEnabled[0], 1);
   EXPECT_EQ(saved.options.clockFreq, 100.0);
-  EXPECT_EQ(saved.channels[1], DefaultChannelConfiguration());
+  EXPECT_EQ(saved.channels[1], ToConfiguration(TChannelSetup{}));
+}
+
+TEST_F(Commands, BatchLinesGroupQuotedWordsAsAShellDoes) {
+  const TCliResult result = Run({"batch", "-"},
+                                "save-config 'a b.ebs' --comment=\"стенд 3, #2\"  # saved\n"
+                                "  save-config c.ebs --comment \"x 'y'\"\r\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const auto& [file, comment] : {std::pair{"a b.ebs", "стенд 3, #2"}, {"c.ebs", "x 'y'"}}) {
+    const std::string bytes = ReadText(Dir() / file);
+    EXPECT_EQ(ReadConfiguration(
+                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+                  .comment,
+              comment);
+  }
 }
 
 TEST_F(Commands, DemonstrationModeAnswersWithoutTheBoard) {
@@ -378,7 +458,7 @@ TEST_F(Commands, VirtualOptionBringsItsOwnBoard) {
   EXPECT_EQ(RunOwnBackend({"--virtual", "read", "DEVID"}).out, "0x0A51\n");
   const TCliResult boot = RunOwnBackend({"--virtual=boot,0x83", "--json", "info"});
   ASSERT_EQ(boot.status, 0) << boot.err;
-  EXPECT_EQ(ParseJson(boot.out).get<int>("deviceCode"), 0x83);
+  EXPECT_EQ(ParseJson(boot.out)["deviceCode"], 0x83);
   const TCliResult noClock = RunOwnBackend({"--virtual=noclock", "read", "DEVID"});
   EXPECT_EQ(noClock.status, cli::kExitFailure);
   EXPECT_EQ(TransfersOfLastRun(), 0u);  // the fixture's board was never asked
