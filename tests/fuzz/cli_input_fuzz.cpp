@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/subcommands.h"
 #include "cli/dump.h"
+#include "cli/subcommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

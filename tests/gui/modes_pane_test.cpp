@@ -39,9 +39,7 @@ const QString kDuration = "Длительность, us";
 
 class ModesPaneTest : public TGuiTest {
  protected:
-  ModesPaneTest() {
-    UseBackend(boards);
-  }
+  ModesPaneTest() { UseBackend(boards); }
 
   void Connect() {
     wrapper().Connect(0, 1);

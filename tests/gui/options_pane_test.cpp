@@ -32,9 +32,7 @@ constexpr std::uint16_t kCtrAddress = 0x0003;
 // A pane over a fresh wrapper; the virtual board is plugged in but not connected.
 class OptionsPaneTest : public TGuiTest {
  protected:
-  OptionsPaneTest() {
-    UseBackend(boards);
-  }
+  OptionsPaneTest() { UseBackend(boards); }
 
   // Builds the pane (after the test set the wrapper up) unlocked, as after a connect.
   COptionsPane& Pane() {

@@ -34,9 +34,7 @@ int TrafficRows(CLogView& view) {
 
 class ViewsFrameTest : public TGuiTest, public ::testing::WithParamInterface<bool> {
  protected:
-  ViewsFrameTest() {
-    UseBackend(boards);
-  }
+  ViewsFrameTest() { UseBackend(boards); }
   std::shared_ptr<sim::TVirtualUsbBackend> boards = std::make_shared<sim::TVirtualUsbBackend>();
   std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
 };

@@ -11,8 +11,8 @@
 #include "logic/io_layer.h"
 #include "logic/support/scripted_bootloader.h"
 #include "logic/support/srec_files.h"
-#include "testing/usb_fake.h"
 #include "testing/process_state.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

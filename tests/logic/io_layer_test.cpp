@@ -12,8 +12,8 @@
 #include "common/error_of.h"
 #include "logic/emulation_mode.h"
 #include "logic/support/temp_log.h"
-#include "testing/usb_fake.h"
 #include "testing/process_state.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

@@ -18,8 +18,8 @@
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/register.h"
-#include "testing/usb_fake.h"
 #include "testing/process_state.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

@@ -13,9 +13,9 @@
 #include "logic/bootloader_constants.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
-#include "testing/usb_fake.h"
 #include "sim/virtual_backend.h"
 #include "testing/process_state.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir {
 namespace {

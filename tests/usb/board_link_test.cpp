@@ -17,9 +17,9 @@
 #include "logic/registers_set.h"
 #include "logic/usb_libusb_backend.h"
 #include "sim/virtual_board.h"
+#include "testing/process_state.h"
 #include "testing/usb_board/scripted_usb_board.h"
 #include "testing/usb_fake.h"
-#include "testing/process_state.h"
 
 namespace riradevir {
 namespace {

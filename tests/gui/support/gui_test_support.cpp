@@ -7,8 +7,8 @@
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
-#include "testing/usb_fake.h"
 #include "testing/process_state.h"
+#include "testing/usb_fake.h"
 
 namespace riradevir::testing {
 
