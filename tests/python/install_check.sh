@@ -6,7 +6,8 @@ set -euo pipefail
 build=$1 python=$2 version=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --component python --prefix "$prefix" >/dev/null
+# cmake itself runs without a sanitizer runtime the tests may preload for the interpreter.
+env -u LD_PRELOAD cmake --install "$build" --component python --prefix "$prefix" >/dev/null
 package="$prefix/lib/python3/dist-packages/riradevir"
 for file in __init__.py __init__.pyi py.typed; do
   [[ -f $package/$file ]] || { echo "not installed: $file"; exit 1; }
