@@ -40,6 +40,11 @@ void SetBoardSetting(TBoardSettings& settings, const TBoardSettingField& field, 
   }
 }
 
+bool IsBoardSettingValue(const TBoardSettingField& field, double value) {
+  if (field.kind == TSettingKind::Frequency) return std::isfinite(value) && value > 0;
+  return value == 0 || value == 1;
+}
+
 std::optional<double> ParseStoredSetting(const TBoardSettingField& field, std::string_view text) {
   switch (field.kind) {
     case TSettingKind::Frequency: {

@@ -95,6 +95,10 @@ const TBoardSettingField* FindBoardSettingField(std::string_view key);
 double GetBoardSetting(const TBoardSettings& settings, const TBoardSettingField& field);
 void SetBoardSetting(TBoardSettings& settings, const TBoardSettingField& field, double value);
 
+// Whether a row can show the value: a clock (MHz) that is a positive finite number, a choice or
+// an on-off setting of 0 or 1. What a face refuses before handing a value to the board.
+bool IsBoardSettingValue(const TBoardSettingField& field, double value);
+
 // A value as the settings file stores it (its text after the file's own quoting is undone).
 // Only what a row can show is taken: a clock that is a positive finite number, a choice of 0
 // or 1, an on-off setting as "true", "false", 1 or 0. Anything else is refused (nothing),

@@ -21,4 +21,12 @@ std::shared_ptr<TUsbBackend> MakeStartupUsbBackend() {
       std::vector<std::shared_ptr<TUsbBackend>>{MakeLibusbBackend(), virtualBoards});
 }
 
+std::shared_ptr<TUsbBackend> MakeVirtualUsbBackend(std::string_view words) {
+  const auto config = ParseVirtualBoardSetting(words);
+  if (!config) return MakeLibusbBackend();
+  auto boards = std::make_shared<TVirtualUsbBackend>();
+  boards->AddBoard(*config);
+  return boards;
+}
+
 }  // namespace riradevir::sim

@@ -94,8 +94,14 @@ double Rescale(double number, double from, double to) {
   return number * from / to;
 }
 
+// Typed texts may also spell the unit in Cyrillic ("1.5 МГц", "250 мкс"); the Latin unit stays
+// first, the one a unit-less text is read in.
 double ParseFrequencyMHz(const std::string& text) {
-  static const TDimensionSet units = OneUnit(MakeFrequencyUnit());
+  static const TDimensionSet units = [] {
+    TDimensionSet set = OneUnit(MakeFrequencyUnit());
+    set.Add(std::make_unique<TSiDimension>("Гц", true, kCyrillic, kSmallPrefixes | kLargePrefixes));
+    return set;
+  }();
   return ParseScaled(text, units, "MHz", PowerOfTen(6));
 }
 
@@ -119,7 +125,11 @@ double ParseAmplitudePercent(const std::string& text) {
 }
 
 double ParseTimeInterval(const std::string& text, int exponent) {
-  static const TDimensionSet units = OneUnit(MakeTimeUnit());
+  static const TDimensionSet units = [] {
+    TDimensionSet set = OneUnit(MakeTimeUnit());
+    set.Add(std::make_unique<TSiDimension>("с", true, kCyrillic, kSmallPrefixes));
+    return set;
+  }();
   const double scale = PowerOfTen(exponent);
   const TSiDimension& seconds = static_cast<const TSiDimension&>(units.At(0));
   return ParseScaled(text, units, seconds.TextFor(scale) + "s", scale);

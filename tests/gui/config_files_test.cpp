@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -117,6 +118,42 @@ TEST_F(ConfigFilesTest, SaveWritesThePanesAndLoadRestoresThem) {
   EXPECT_EQ(GetIOWrapper()->GetSettings(), saved.options);  // kept for the next connection
   EXPECT_EQ(frame->RecentConfigFiles().front(), Path("bench.ebs"));
 }
+
+#ifdef RIRADEVIR_PYTHON
+// What the Python package prints of a file; the interpreter runs the package of this build.
+std::string ReadFromPython(const std::filesystem::path& file) {
+  const std::string script =
+      "import riradevir, sys\n"
+      "c = riradevir.read_config(sys.argv[1])\n"
+      "one, two = c['channels']\n"
+      "print(c['comment'], c['settings']['clock_freq'], c['settings']['transfer_method'],\n"
+      "      c['settings']['adc1'], one['harmonic_profile'], one['profiles'][3]['frequency'],\n"
+      "      one['profiles'][3]['phase'], [(r['profile'], round(r['duration'] * 1e6, 6))\n"
+      "      for r in one['modulation']], one['lfm']['start_freq1'],\n"
+      "      two['profiles'][63]['amplitude'], two['modulation'])\n";
+  std::ofstream(file.parent_path() / "read.py") << script;
+  const std::string command = std::string(RIRADEVIR_PYTHON_ENV) + " " + RIRADEVIR_PYTHON + " '" +
+                              (file.parent_path() / "read.py").string() + "' '" + file.string() +
+                              "'";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pclose(pipe) != 0) out += "(failed)";
+  }
+  return out;
+}
+
+TEST_F(ConfigFilesTest, TheWindowsFileReadsTheSameInPython) {
+  SetUpPanes();
+  answers = {Path("bench.ebs")};
+  CommentWith("стенд 3");
+  frame->OnSaveConfig();
+  EXPECT_EQ(ReadFromPython(folder.Path() / "bench.ebs"),
+            "стенд 3 120000000.0 1 1 3 12500000.0 45.0 [(5, 30.0), (2, 60.0)] 7000000.0 50.0 "
+            "[]\n");
+}
+#endif
 
 TEST_F(ConfigFilesTest, RefusalsAndCutFilesKeepWhatTheFormatSays) {
   SetUpPanes();

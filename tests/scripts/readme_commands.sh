@@ -3,7 +3,8 @@
 # Does what the README tells a reader after a fresh clone, as written, in a fresh build/release:
 # `./scripts/run` (with --version, which builds everything and exits without a display), the
 # pictures' commands (into a scratch folder instead of docs/), the command-line program's
-# example scripts with build/release/cli on the path, and `cmake --install build/release`
+# example scripts with build/release/cli on the path, the Python examples with the package of
+# build/release, and `cmake --install build/release`
 # (into a scratch prefix). Prints PASS or FAIL for each; the status is the number of failures.
 # Removes build/release first: what is there afterwards comes from these commands alone.
 set -uo pipefail
@@ -58,16 +59,20 @@ install_files() {
     share/applications/riradevir.desktop share/icons/hicolor/scalable/apps/riradevir.svg \
     share/metainfo/org.riradevir.riradevir.metainfo.xml share/mime/packages/riradevir-ebs.xml \
     share/man/man1/riradevir.1.gz share/man/man1/riradevir-cli.1.gz \
-    share/bash-completion/completions/riradevir-cli lib/udev/rules.d/60-riradevir.rules; do
+    share/bash-completion/completions/riradevir-cli lib/udev/rules.d/60-riradevir.rules \
+    lib/python3/dist-packages/riradevir/__init__.py lib/python3/dist-packages/riradevir/__init__.pyi; do
     [[ -s $prefix/$file ]] || { echo "not installed: $file"; missing=1; }
   done
-  ((missing == 0)) && "$prefix/bin/riradevir-cli" --version >/dev/null
+  ((missing == 0)) && "$prefix/bin/riradevir-cli" --version >/dev/null &&
+    PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c "import riradevir"
 }
 
 rm -rf build/release
 step "./scripts/run --version" run_version
 step "the README's pictures, made into a scratch folder" pictures
 step "the README's command-line examples" tests/cli/readme_examples.sh README.md build/release/cli
+step "the README's Python examples" tests/python/readme_examples.sh README.md /usr/bin/python3 \
+  build/release/python
 step "cmake --install build/release" install_files
 
 echo "README commands: $failed failed"

@@ -39,6 +39,8 @@ TEST(ValueEntry, FrequencyInMegahertz) {
          {"1500000 Hz", 1.5},
          {"1500 KHz", 1.5},
          {"10 MegHz", 10},
+         {"1.5 МГц", 1.5},
+         {"250 кГц", NAN},  // kilo is К
          {"2.5", 2.5},
          {"1500 kHz", NAN},
          {"7 deg", NAN},
@@ -51,7 +53,15 @@ TEST(ValueEntry, PhaseTimeAndAmplitude) {
   Check("phase", ParsePhaseDegrees,
         {{"90", 90}, {"90deg", 90}, {"-45 deg", -45}, {"1.57 rad", NAN}});
   Check("time us", [](const std::string& t) { return ParseTimeInterval(t, -6); },
-        {{"250", 250}, {"1 ms", 1000}, {"5us", 5}, {"300 ns", 0.3}, {"5 ks", NAN}, {"5 msx", NAN}});
+        {{"250", 250},
+         {"1 ms", 1000},
+         {"5us", 5},
+         {"300 ns", 0.3},
+         {"5 ks", NAN},
+         {"5 msx", NAN},
+         {"250 мкс", 250},
+         {"2 мс", 2000},
+         {"5 кс", NAN}});
   Check("amplitude", ParseAmplitudePercent,
         {{"50 %", 50},
          {"150 %", 150},

@@ -1,0 +1,76 @@
+"""The evaluation board from Python, for test benches.
+
+    import riradevir
+    with riradevir.Board(virtual="1") as board:
+        produced = board.harmonic(1, "10 MHz")
+        print(produced["frequency"])
+
+help(riradevir.Board) describes the calls; the type stub (__init__.pyi) lets an editor
+complete and check them.
+"""
+
+from collections.abc import MutableMapping
+
+from ._riradevir import (
+    Board,
+    BoardError,
+    FileFormatError,
+    __version__,
+    boards,
+    firmware_info,
+    read_config,
+    update_firmware,
+)
+
+__all__ = [
+    "Board",
+    "BoardError",
+    "FileFormatError",
+    "Settings",
+    "__version__",
+    "boards",
+    "firmware_info",
+    "read_config",
+    "update_firmware",
+]
+
+
+class Settings(MutableMapping):
+    """The seven board options under the names the command-line program uses.
+
+    Reading one reads it from the board; assigning one sets it through Board.set_setting,
+    with the same checks and the same errors. dict(board.settings) is a snapshot.
+    """
+
+    def __init__(self, board):
+        self._board = board
+
+    def __getitem__(self, name):
+        return self._board._settings()[name]
+
+    def __setitem__(self, name, value):
+        self._board.set_setting(name, value)
+
+    def __delitem__(self, name):
+        raise TypeError("a board option cannot be removed")
+
+    def __iter__(self):
+        return iter(self._board._settings())
+
+    def __len__(self):
+        return len(self._board._settings())
+
+    def __repr__(self):
+        return f"Settings({self._board._settings()!r})"
+
+
+def _settings(self):
+    return Settings(self)
+
+
+Board.settings = property(
+    _settings,
+    doc="The board options as a mapping: clock_freq (Hz), synthetik_control, "
+    "modulation_control, transfer_method, control_signals (0 or 1, the choices of the "
+    "options pane) and adc1, adc2 (0 off, 1 on). Assigning one sets it on the board.",
+)
