@@ -113,42 +113,15 @@ double ParseNumber(const std::string& text, std::string_view what) {
   return value;
 }
 
-int FindRegister(const std::string& nameOrId) {
-  const int byName = FindRegisterByName(nameOrId);
-  if (byName >= 0) return byName;
-  int id = -1;
-  const auto [end, error] = std::from_chars(nameOrId.data(), nameOrId.data() + nameOrId.size(), id);
-  if (error != std::errc() || end != nameOrId.data() + nameOrId.size()) return -1;
-  try {
-    return RegisterInfo(id).id;
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
-
 TRegisterTarget ResolveRegister(const std::string& nameOrId, const std::optional<int>& channel,
                                 const std::optional<int>& profile) {
-  TRegisterTarget target;
-  target.id = FindRegister(nameOrId);
-  if (target.id < 0) throw TUsageError("no register '" + nameOrId + "'");
-
-  const std::string name = RegisterName(target.id);
-  const bool isProfile = target.id >= ProfileRegisters().front().id;
-  const bool isChannel = !isProfile && target.id >= ChannelRegisters().front().id;
-  if (!isChannel && !isProfile) {
-    if (channel || profile)
-      throw TUsageError(name + " is common to the chip: no --channel or --profile");
-    return target;
+  const int id = FindRegister(nameOrId);
+  if (id < 0) throw TUsageError("no register '" + nameOrId + "'");
+  try {
+    return PlaceRegister(id, channel, profile);
+  } catch (const TRegisterLookupError& e) {
+    throw TUsageError(e.what());
   }
-  if (!channel) throw TUsageError(name + " needs --channel 1 or 2");
-  target.channel = *channel;
-  if (isChannel) {
-    if (profile) throw TUsageError(name + " is no profile register: no --profile");
-    return target;
-  }
-  if (!profile) throw TUsageError(name + " needs --profile 0..63 or all");
-  target.profile = *profile;
-  return target;
 }
 
 std::string ChannelText(int channel) {
@@ -162,11 +135,11 @@ std::string ProfileText(int profile) {
 }
 
 const TFieldInfo& ResolveField(int registerId, const std::string& labelOrName) {
-  for (const TFieldInfo& field : RegisterInfo(registerId).fields)
-    if (SameTextIgnoringCase(field.name, labelOrName) ||
-        SameTextIgnoringCase(FieldLabel(field), labelOrName))
-      return field;
-  throw TUsageError("no field '" + labelOrName + "' in " + RegisterName(registerId));
+  try {
+    return FindField(registerId, labelOrName);
+  } catch (const TRegisterLookupError& e) {
+    throw TUsageError(e.what());
+  }
 }
 
 std::string HexWord(std::uint32_t value, int digits) {

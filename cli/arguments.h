@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "logic/chip_map.h"
+#include "logic/register_lookup.h"
 
 namespace riradevir::cli {
 
@@ -29,24 +30,16 @@ double ParseDurationUs(const std::string& text, std::string_view what);
 // A plain decimal number (volts).
 double ParseNumber(const std::string& text, std::string_view what);
 
-// One register of the chip: (id, channel, profile) as the register set keys it.
-struct TRegisterTarget {
-  int id = -1;
-  int channel = kCommonChannel;
-  int profile = kNoProfile;
-};
-// The id of a register given by name (any case) or id; -1 for none.
-int FindRegister(const std::string& nameOrId);
 // A register by name or id, placed by the options (channel 0 or 1, profile as ParseProfile
-// gives it): a channel register needs a channel, a profile register a channel and a profile,
-// and a common register takes neither.
+// gives it) by logic/'s rules; what they refuse is a usage error here.
 TRegisterTarget ResolveRegister(const std::string& nameOrId, const std::optional<int>& channel,
                                 const std::optional<int>& profile);
 // "SEL_REG", "LS_CTR" with channel and profile as the dump prints them.
 std::string ChannelText(int channel);
 std::string ProfileText(int profile);
 
-// A field of the register by its label ("[5:0] Pr_1") or name ("Pr_1"), any case.
+// A field of the register by its label ("[5:0] Pr_1") or name ("Pr_1"), any case; a usage
+// error when there is none.
 const TFieldInfo& ResolveField(int registerId, const std::string& labelOrName);
 
 // "0x01A2".

@@ -20,6 +20,7 @@
 #include "sim/startup_backend.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board_setting.h"
+#include "logic/device_choice.h"
 
 namespace riradevir::cli {
 namespace {
@@ -71,28 +72,7 @@ void AddGlobalOptions(CLI::App& app, TGlobalOptions& options) {
 
 std::shared_ptr<TUsbBackend> ChooseBackend(const TGlobalOptions& options) {
   if (!options.virtualBoard) return sim::MakeStartupUsbBackend();
-  const auto config = sim::ParseVirtualBoardSetting(*options.virtualBoard);
-  if (!config) return MakeLibusbBackend();
-  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
-  boards->AddBoard(*config);
-  return boards;
-}
-
-// The board to open: the one asked for, or the first of its kind.
-int ChooseDevice(TIOWrapper& wrapper, int mode, const std::optional<int>& device) {
-  const auto entries = wrapper.GetDeviceEntries(mode);
-  const std::string kind = mode == kBootloaderMode ? " в режиме обновления микропрограммы" : "";
-  if (device) {
-    for (const auto& entry : entries)
-      if (entry.deviceNumber == static_cast<std::uint32_t>(*device)) return *device;
-    throw std::runtime_error("Нет отладочной платы" + kind + " с номером " +
-                             std::to_string(*device) + ".");
-  }
-  if (entries.empty()) {
-    if (mode == kBootloaderMode) throw std::runtime_error("Нет отладочной платы" + kind + ".");
-    throw std::runtime_error(kBoardMissingMessage);
-  }
-  return static_cast<int>(entries.front().deviceNumber);
+  return sim::MakeVirtualUsbBackend(*options.virtualBoard);
 }
 
 void RunPlan(const TPlan& plan, TSession& session, const std::optional<int>& device) {

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "cli/json_output.h"
+#include "logic/register_lookup.h"
 
 namespace riradevir::cli {
 
-struct TDumpRow {
-  std::string name;
-  int channel;  // -1 for a common register
-  int profile;  // -1 unless a profile register; 64 for the all-profiles set
-  std::uint16_t address;
-  std::optional<std::uint16_t> value;  // none for a register that cannot be read
-};
+// One register with its value, as logic/ reads every register for any face.
+using TDumpRow = TRegisterDumpRow;
 
 void WriteDumpTable(std::ostream& out, const std::vector<TDumpRow>& rows);
 void WriteDumpJson(std::ostream& out, const std::vector<TDumpRow>& rows);

@@ -36,11 +36,6 @@ TRegisterTarget Resolve(const std::string& nameOrId, const TPlacement& placement
   return ResolveRegister(nameOrId, channel, placement.profile);
 }
 
-int TargetAccess(const TRegisterTarget& target) {
-  // The set that writes every profile at once cannot be read back.
-  return target.profile == kAllProfiles ? AccessWrite : RegisterInfo(target.id).access;
-}
-
 void Require(const TRegisterTarget& target, int access, const char* what) {
   if ((TargetAccess(target) & access) == 0)
     throw TUsageError(RegisterName(target.id) + " cannot be " + what);
@@ -189,14 +184,7 @@ void DefineDump(CLI::App& dump, TDumpArgs& args) {
 }
 
 void PrintDump(TSession& session, const std::optional<TDumpValues>& previous) {
-  std::vector<TDumpRow> rows;
-  for (const TRegisterInstance& instance : RegisterInstances()) {
-    const TRegisterTarget target{instance.id, instance.channel, instance.profile};
-    const TRegister reg = RegisterOf(session, target);
-    std::optional<std::uint16_t> value;
-    if (TargetAccess(target) & AccessRead) value = reg->Read(false);
-    rows.push_back(RowOf(target, reg, value));
-  }
+  std::vector<TDumpRow> rows = ReadAllRegisters(session.registers);
   if (previous) rows = ChangedRows(rows, *previous);
   if (session.json)
     WriteDumpJson(session.out, rows);

@@ -94,13 +94,11 @@ TPlan PlanSettings(const TSettingsArgs& args) {
   for (const auto& [name, text] : args.changes) {
     const TBoardSettingField* key = FindBoardSettingField(name);
     if (key == nullptr) throw TUsageError("no setting '" + name + "'");
-    double value = 0;
-    if (key->kind == Kind::Frequency) {
-      value = ParseFrequency(text, key->key);
-      if (!(value > 0)) throw TUsageError("invalid clock_freq '" + text + "': above 0");
-    } else {
-      value = ParseSwitch(text, key->key);
-    }
+    const double value = key->kind == Kind::Frequency ? ParseFrequency(text, key->key)
+                                                      : ParseSwitch(text, key->key);
+    // ParseSwitch takes only 0 and 1: what the rule can still refuse is a clock.
+    if (!IsBoardSettingValue(*key, value))
+      throw TUsageError("invalid " + std::string(key->key) + " '" + text + "': above 0");
     changes.emplace_back(key, value);
   }
   return {TLink::kNormal, [changes](TSession& session) { SetSettings(session, changes); }};

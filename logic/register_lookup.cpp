@@ -120,8 +120,8 @@ void WriteGroup(TRegistersSet& registers, const TRegisterTarget& target, std::ui
   }
 }
 
-std::vector<TRegisterRow> ReadAllRegisters(TRegistersSet& registers) {
-  std::vector<TRegisterRow> rows;
+std::vector<TRegisterDumpRow> ReadAllRegisters(TRegistersSet& registers) {
+  std::vector<TRegisterDumpRow> rows;
   const auto instances = RegisterInstances();
   rows.reserve(instances.size());
   for (const TRegisterInstance& instance : instances) {

@@ -70,7 +70,7 @@ void WriteGroup(TRegistersSet& registers, const TRegisterTarget& target, std::ui
 inline constexpr std::uint64_t kGroupMaximum = (std::uint64_t{1} << 48) - 1;
 
 // One register with its value, as a dump lists it.
-struct TRegisterRow {
+struct TRegisterDumpRow {
   std::string name;  // RegisterName
   int channel;       // kCommonChannel, or 0 and 1
   int profile;       // kNoProfile, 0..63, or kAllProfiles
@@ -80,6 +80,6 @@ struct TRegisterRow {
 
 // Every register of the chip in the register set's order, each readable one read from the
 // board.
-std::vector<TRegisterRow> ReadAllRegisters(TRegistersSet& registers);
+std::vector<TRegisterDumpRow> ReadAllRegisters(TRegistersSet& registers);
 
 }  // namespace riradevir

@@ -512,7 +512,7 @@ class TBoard {
     const auto rows = Work([&] { return ReadAllRegisters(*registers_); });
     py::list result;
     const py::object none = py::none();
-    for (const TRegisterRow& row : rows) {
+    for (const TRegisterDumpRow& row : rows) {
       py::dict item;
       item["name"] = row.name;
       item["channel"] = row.channel == kCommonChannel ? none : py::int_(row.channel + 1);
