@@ -185,6 +185,12 @@ void CMainFrame::CreatePanes() {
   docks_[pane::kRegisters]->setWidget(&registersGrid_);
   docks_[pane::kOptions]->setWidget(&options_);
   docks_[pane::kRegisterFields]->setWidget(&fields_);
+  // Both register views show the register set's stored values: what one writes or reads,
+  // the other shows at once, without asking the board again.
+  connect(&registersGrid_, &CRegistersPropertyGrid::CachedValuesChanged, &fields_,
+          &CRegisterFieldsPane::ShowCachedValues);
+  connect(&fields_, &CRegisterFieldsPane::CachedValuesChanged, &registersGrid_,
+          &CRegistersPropertyGrid::ShowCachedValues);
 }
 
 void CMainFrame::LockAllPanes(bool lock) {

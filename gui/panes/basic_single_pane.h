@@ -40,6 +40,8 @@ class CBasicSinglePane : public QWidget {
     EnsureFilled();
     return grid_;
   }
+  // Whether the grid has been filled; a pane not filled yet shows nothing to update.
+  bool IsFilled() const { return filled_; }
   // The toolbar's filter box, when the pane has one.
   QLineEdit* SearchBox() const { return searchBox_; }
 

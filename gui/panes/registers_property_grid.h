@@ -40,11 +40,19 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
     EnsureFilled();
     return records_;
   }
+  // Shows the register set's stored values in every row, without board traffic; does
+  // nothing before the grid is filled (filling reads the stored values then).
+  void ShowCachedValues();
+
   // The rows of the profile selector of a channel (0 or 1).
   CPropertyGridItemEnum* ProfileSelector(int channel) {
     EnsureFilled();
     return selectors_[channel];
   }
+
+ signals:
+  // A write or read of this pane changed the register set's stored values.
+  void CachedValuesChanged();
 
  protected:
   // Caption, description, or the chip address of the row's registers.
