@@ -130,6 +130,16 @@ void CRegisterFieldsPane::ShowCachedValues() {
   Grid()->Refresh();
 }
 
+std::optional<TBitsTarget> CRegisterFieldsPane::SelectedBitsTarget() {
+  const CPropertyGridItem* item = Grid()->SelectedItem();
+  for (; item; item = item->Parent()) {
+    const auto found = categories_.find(item);
+    if (found != categories_.end())
+      return TBitsTarget{found->second.id, found->second.channel, -1, false};
+  }
+  return std::nullopt;
+}
+
 bool CRegisterFieldsPane::OnCommand(int id) {
   if (id != cmd::kUpdateFlags) return false;
   RunGuarded(Grid(), [&] { RefreshFields(); });

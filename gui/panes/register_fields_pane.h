@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/panes/basic_single_pane.h"
+#include "gui/views/register_bits_view.h"
 #include "logic/chip_map.h"
 #include "logic/field_binding.h"
 
@@ -28,6 +29,8 @@ class CRegisterFieldsPane : public CBasicSinglePane {
   // Shows the register set's stored values in every field row, without board traffic; does
   // nothing before the grid is filled (filling reads the stored values then).
   void ShowCachedValues();
+  // The register of the selected row or category, for the bit picture.
+  std::optional<TBitsTarget> SelectedBitsTarget();
 
   const std::map<std::string, TFieldBinding>& Bindings() {
     EnsureFilled();

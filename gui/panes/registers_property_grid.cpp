@@ -192,6 +192,20 @@ void CRegistersPropertyGrid::ShowCachedValues() {
   Grid()->Refresh();
 }
 
+std::optional<TBitsTarget> CRegistersPropertyGrid::SelectedBitsTarget() {
+  CPropertyGridItem* item = Grid()->SelectedItem();
+  const TRegisterRecord* record = nullptr;
+  if (auto* row = dynamic_cast<TRegisterRow*>(item)) {
+    record = &row->Record();
+  } else if (auto* group = dynamic_cast<TRegisterGroupRow*>(item)) {
+    if (!group->Members().empty()) record = &group->Members().front()->Record();
+  }
+  if (!record) return std::nullopt;
+  if (const TGroupInfo* info = FindGroupOf(record->id))
+    return TBitsTarget{info->lowId, record->channel, record->profile, true};
+  return TBitsTarget{record->id, record->channel, record->profile, false};
+}
+
 void CRegistersPropertyGrid::ReloadAfterConnect() {
   EnsureFilled();
   for (TRegisterRecord& record : records_) ReadRecord(record);

@@ -8,6 +8,7 @@
 
 #include "gui/panes/basic_single_pane.h"
 #include "gui/panes/register_grid_items.h"
+#include "gui/views/register_bits_view.h"
 #include "logic/hex_view_policy.h"
 #include "logic/register_record.h"
 
@@ -43,6 +44,8 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   // Shows the register set's stored values in every row, without board traffic; does
   // nothing before the grid is filled (filling reads the stored values then).
   void ShowCachedValues();
+  // The register or group of the selected row, for the bit picture.
+  std::optional<TBitsTarget> SelectedBitsTarget();
 
   // The rows of the profile selector of a channel (0 or 1).
   CPropertyGridItemEnum* ProfileSelector(int channel) {
