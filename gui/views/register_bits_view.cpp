@@ -1,7 +1,10 @@
 #include "gui/views/register_bits_view.h"
 
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
@@ -59,6 +62,10 @@ void CRegisterBitsView::ShowCachedValues() {
 }
 
 void CRegisterBitsView::Rebuild() {
+  if (editor_) {
+    editor_->deleteLater();
+    editor_ = nullptr;
+  }
   rows_.clear();
   segments_.clear();
   if (!target_) return;
@@ -103,6 +110,35 @@ QRect CRegisterBitsView::CellRect(int bit) const {
   const int cw = CellWidth();
   return QRect(kMargin + (kBitsPerRow - 1 - inRow) * cw,
                kMargin + kTitleHeight + row * (kCellHeight + kLabelHeight), cw, kCellHeight);
+}
+
+QRect CRegisterBitsView::LabelRect(int bit) const {
+  const QRect cell = CellRect(bit);
+  return QRect(cell.left(), cell.bottom() + 1, cell.width(), kLabelHeight);
+}
+
+QRect CRegisterBitsView::LabelRectOf(const TSegment& segment) const {
+  const int base = (RowCount() - 1 - segment.row) * kBitsPerRow;
+  const QRect left = CellRect(base + segment.high);
+  const QRect right = CellRect(base + segment.low);
+  return QRect(left.left(), left.bottom() + 1, right.right() - left.left() + 1, kLabelHeight);
+}
+
+const CRegisterBitsView::TSegment* CRegisterBitsView::SegmentAt(QPoint point, int* bitInRow) const {
+  for (const TSegment& segment : segments_) {
+    const int base = (RowCount() - 1 - segment.row) * kBitsPerRow;
+    for (int bit = segment.low; bit <= segment.high; ++bit) {
+      if (CellRect(base + bit).contains(point)) {
+        if (bitInRow) *bitInRow = bit;
+        return &segment;
+      }
+    }
+    if (LabelRectOf(segment).contains(point)) {
+      if (bitInRow) *bitInRow = -1;
+      return &segment;
+    }
+  }
+  return nullptr;
 }
 
 QString CRegisterBitsView::BitText(int bit) const {
@@ -165,8 +201,6 @@ void CRegisterBitsView::paintEvent(QPaintEvent*) {
   const QColor readOnlyFill = pal.color(group, QPalette::AlternateBase).darker(105);
   for (const TSegment& segment : segments_) {
     const int base = (RowCount() - 1 - segment.row) * kBitsPerRow;
-    const QRect left = CellRect(base + segment.high);
-    const QRect right = CellRect(base + segment.low);
     for (int bit = segment.low; bit <= segment.high; ++bit) {
       const QRect cell = CellRect(base + bit);
       if (segment.fieldId == kUnused) {
@@ -180,8 +214,7 @@ void CRegisterBitsView::paintEvent(QPaintEvent*) {
       painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
     // The label under the field's cells, with a bracket spanning them.
-    const QRect labelRect(left.left(), left.bottom() + 1, right.right() - left.left() + 1,
-                          kLabelHeight);
+    const QRect labelRect = LabelRectOf(segment);
     painter.setPen(frame);
     painter.drawLine(labelRect.left() + 1, labelRect.top() + 3, labelRect.right() - 1,
                      labelRect.top() + 3);
@@ -204,12 +237,57 @@ void CRegisterBitsView::paintEvent(QPaintEvent*) {
 
 void CRegisterBitsView::mousePressEvent(QMouseEvent* event) {
   if (locked_ || !target_ || event->button() != Qt::LeftButton) return;
-  for (int bit = 0; bit < RowCount() * kBitsPerRow; ++bit) {
-    if (CellRect(bit).contains(event->position().toPoint())) {
-      OnBitClicked(RowCount() - 1 - bit / kBitsPerRow, bit % kBitsPerRow);
-      return;
+  int bit = -1;
+  const TSegment* segment = SegmentAt(event->position().toPoint(), &bit);
+  if (segment && bit >= 0) OnBitClicked(segment->row, bit);
+}
+
+void CRegisterBitsView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (locked_ || !target_ || event->button() != Qt::LeftButton) return;
+  int bit = -1;
+  const TSegment* segment = SegmentAt(event->position().toPoint(), &bit);
+  if (segment && bit < 0 && segment->writable && !segment->command && segment->fieldId != kUnused &&
+      segment->high > segment->low)
+    OpenEditor(*segment);
+}
+
+bool CRegisterBitsView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const TSegment* segment = SegmentAt(help->pos(), nullptr);
+    if (segment) {
+      QToolTip::showText(help->globalPos(), segment->label, this);
+    } else {
+      QToolTip::hideText();
     }
+    return true;
   }
+  return QWidget::event(event);
+}
+
+void CRegisterBitsView::OpenEditor(const TSegment& segment) {
+  if (editor_) editor_->deleteLater();
+  editor_ = new QLineEdit(this);
+  editor_->setGeometry(LabelRectOf(segment));
+  const int width = segment.high - segment.low + 1;
+  const std::uint32_t current = (rows_[segment.row].value >> segment.low) & Mask(width);
+  editor_->setText(QString::number(current, 16).toUpper());
+  editor_->selectAll();
+  editor_->show();
+  editor_->setFocus();
+  const TSegment chosen = segment;
+  connect(editor_, &QLineEdit::editingFinished, this, [this, chosen, width] {
+    if (!editor_) return;
+    QLineEdit* editor = editor_;
+    editor_ = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    // Text that is not hexadecimal, or too wide for the field, is ignored.
+    bool ok = false;
+    const std::uint32_t value = editor->text().trimmed().toUInt(&ok, 16);
+    if (!ok || value > Mask(width) || locked_) return;
+    WriteSegment(chosen, value);
+  });
 }
 
 void CRegisterBitsView::OnBitClicked(int row, int bitInRow) {
@@ -218,15 +296,20 @@ void CRegisterBitsView::OnBitClicked(int row, int bitInRow) {
     if (s.row == row && s.low <= bitInRow && bitInRow <= s.high) segment = &s;
   }
   if (!segment || !segment->writable || segment->fieldId == kUnused) return;
-  const int id = rows_[row].id;
+  const int width = segment->high - segment->low + 1;
+  const std::uint32_t current = (rows_[row].value >> segment->low) & Mask(width);
+  WriteSegment(*segment, current ^ (1u << (bitInRow - segment->low)));
+}
+
+void CRegisterBitsView::WriteSegment(const TSegment& segment, std::uint32_t value) {
+  const int id = rows_[segment.row].id;
   RunGuarded(this, [&] {
     const auto reg = registers_.Get(id, target_->channel, target_->profile);
     if (!reg) throw std::logic_error("Регистр не найден");
-    if (segment->fieldId == kWholeRegister) {
+    if (segment.fieldId == kWholeRegister) {
       // As the registers grid writes a value: the write, then the read-back.
-      const auto value = static_cast<std::uint16_t>(reg->CachedValue() ^ (1u << bitInRow));
       try {
-        reg->Write(value);
+        reg->Write(static_cast<std::uint16_t>(value));
       } catch (...) {
         reg->Read(true);
         throw;
@@ -235,14 +318,12 @@ void CRegisterBitsView::OnBitClicked(int row, int bitInRow) {
       return;
     }
     // As the fields pane writes a field.
-    const auto field = reg->GetField(segment->fieldId);
-    if (segment->command) {
+    const auto field = reg->GetField(segment.fieldId);
+    if (segment.command) {
       field->Write(BitsFromUnsigned(1));
       return;
     }
-    const int width = segment->high - segment->low + 1;
-    const std::uint32_t current = (reg->CachedValue() >> segment->low) & Mask(width);
-    field->Write(BitsFromUnsigned(current ^ (1u << (bitInRow - segment->low))));
+    field->Write(BitsFromUnsigned(value));
     field->Read();
   });
   ShowCachedValues();

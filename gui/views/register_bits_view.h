@@ -3,10 +3,13 @@
 // on the left, each cell 0 or 1, the bits of one field joined under its label ("[13:8] Pr_2").
 // Names, ranges and access come from the chip map, the values from the register set's
 // stored values. A click on a bit of a writable field flips that bit and writes the field
-// (then reads it back) as the fields pane does.
+// (then reads it back) as the fields pane does; a double click on the label of a wider field
+// (or of a register without fields) opens a hexadecimal editor over it.
 
 #include <QString>
 #include <QWidget>
+
+class QLineEdit;
 #include <optional>
 #include <vector>
 
@@ -40,6 +43,10 @@ class CRegisterBitsView : public QWidget {
   // For tests and the benchmark: the cell of a bit (0..47, 0 the least significant) and
   // the texts the picture shows.
   QRect CellRect(int bit) const;
+  // The label under a bit's field.
+  QRect LabelRect(int bit) const;
+  // The open editor of a field's value, or nullptr.
+  QLineEdit* Editor() const { return editor_; }
   QString BitText(int bit) const;
   // The field labels in display order, "—" for unused bits.
   QStringList Labels() const;
@@ -56,6 +63,8 @@ class CRegisterBitsView : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   struct TSegment {
@@ -77,12 +86,19 @@ class CRegisterBitsView : public QWidget {
   int RowCount() const { return static_cast<int>(rows_.size()); }
   int CellWidth() const;
   void OnBitClicked(int row, int bitInRow);
+  // The segment under a point: over its cells (bit set) or its label; nullptr elsewhere.
+  const TSegment* SegmentAt(QPoint point, int* bitInRow) const;
+  QRect LabelRectOf(const TSegment& segment) const;
+  // Writes a field's (or a whole register's) value and reads it back, then shows the result.
+  void WriteSegment(const TSegment& segment, std::uint32_t value);
+  void OpenEditor(const TSegment& segment);
 
   TRegistersSet& registers_;
   std::optional<TBitsTarget> target_;
   bool locked_ = false;
   std::vector<TRow> rows_;  // top (most significant word) first
   std::vector<TSegment> segments_;
+  QLineEdit* editor_ = nullptr;
 };
 
 }  // namespace riradevir

@@ -4,6 +4,7 @@
 
 #include "gui/views/register_bits_view.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include "gui/frame/main_frame.h"
@@ -11,6 +12,7 @@
 #include "gui/propertygrid/grid_item_bool.h"
 #include "gui/propertygrid/property_grid.h"
 #include "logic/chip_ids.h"
+#include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
@@ -156,6 +158,50 @@ TEST_F(RegisterBitsViewTest, AClickWritesTheBitAndEveryViewShowsIt) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(RegisterBitsViewTest, AWiderFieldIsTypedIntoFromItsLabel) {
+  struct Case {
+    const char* what;
+    QString typed;
+    bool sent;
+    std::uint16_t held;
+  };
+  const Case cases[] = {
+      {"hexadecimal", "2a", true, 0x002A},
+      {"the largest", "3F", true, 0x003F},
+      {"too wide for six bits", "40", false, 0x003F},
+      {"not hexadecimal", "zz", false, 0x003F},
+      {"empty", "", false, 0x003F},
+  };
+  Select(Registers(), {"Общие", "SEL_REG"});
+  const int address = Address(reg::SEL_REG, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    board->ClearTransfers();
+    QTest::mouseDClick(&Bits(), Qt::LeftButton, {}, Bits().LabelRect(0).center());
+    QLineEdit* editor = Bits().Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(c.typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Bits().Editor(), nullptr);
+    EXPECT_EQ(board->Chip().Held(address), c.held);
+    EXPECT_EQ(RegisterReads(*board).empty(), !c.sent);
+    EXPECT_EQ(FieldShown({"Регистр SEL_REG", "[5:0] Pr_1"}), c.held & 0x3F);
+  }
+  // A one-bit field is clicked, never typed into.
+  Select(Registers(), {"Общие", "CTR"});
+  QTest::mouseDClick(&Bits(), Qt::LeftButton, {}, Bits().LabelRect(14).center());
+  EXPECT_EQ(Bits().Editor(), nullptr);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(RegisterBitsViewTest, AFailedWriteIsReportedAndTheStoredValueShown) {
+  Select(Registers(), {"Общие", "CTR"});
+  board->SetFaults({.vanishAfterTransfers = 0});
+  ClickBit(14);
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(Bits().BitText(14), "0");
+}
+
 TEST_F(RegisterBitsViewTest, BitsThatCannotBeWrittenSendNothing) {
   struct Case {
     const char* what;
@@ -182,6 +228,30 @@ TEST_F(RegisterBitsViewTest, BitsThatCannotBeWrittenSendNothing) {
   ClickBit(14);
   EXPECT_EQ(Bits().BitText(14), "1");
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+using RegisterBitsDemoTest = TGuiTest;
+
+TEST_F(RegisterBitsDemoTest, ClicksAndTypingWorkWithTheEmulatedDevice) {
+  SetEmulationMode(true);
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  GetIOWrapper()->Connect(0, kNormalMode);
+  frame.LockAllPanes(false);
+  CPropertyGrid& grid = *frame.RegistersGrid().Grid();
+  grid.Select(grid.FindPath({"Общие", "SEL_REG"}));
+  CRegisterBitsView& bits = frame.RegisterBits(0);
+  EXPECT_FALSE(bits.IsLocked());
+  QTest::mouseClick(&bits, Qt::LeftButton, {}, bits.CellRect(9).center());
+  QTest::mouseDClick(&bits, Qt::LeftButton, {}, bits.LabelRect(0).center());
+  ASSERT_NE(bits.Editor(), nullptr);
+  bits.Editor()->setText("2a");
+  QTest::keyClick(bits.Editor(), Qt::Key_Return);
+  // The emulated device reads every value back as 0.
+  EXPECT_EQ(bits.BitText(9), "0");
+  EXPECT_EQ(bits.BitText(1), "0");
+  EXPECT_EQ(grid.ShownValue(grid.FindPath({"Общие", "SEL_REG"})), "00 00");
+  EXPECT_TRUE(messages.Messages().empty());
+  GetIOWrapper()->Disconnect();
 }
 
 }  // namespace
