@@ -58,6 +58,8 @@ class TRegisterImpl {
   // cached: return the stored value without board traffic. A register that may not be
   // read logs a warning and answers 0.
   std::uint16_t Read(bool cached);
+  // What Read(true) answers, without its warning: for views that mirror the stored values.
+  std::uint16_t CachedValue() const { return HasAccess(AccessRead) ? value_ : 0; }
   // A register that may not be written logs a warning and sends nothing.
   void Write(const std::uint16_t& value);
 

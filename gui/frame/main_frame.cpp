@@ -185,9 +185,40 @@ void CMainFrame::CreatePanes() {
   docks_[pane::kRegisters]->setWidget(&registersGrid_);
   docks_[pane::kOptions]->setWidget(&options_);
   docks_[pane::kRegisterFields]->setWidget(&fields_);
+  // The bit picture under each register view follows the selection of both.
+  registerBits_[0] = new CRegisterBitsView(registers_);
+  registerBits_[1] = new CRegisterBitsView(registers_);
+  registersGrid_.AddBelowGrid(registerBits_[0]);
+  fields_.AddBelowGrid(registerBits_[1]);
+  connect(&registersGrid_, &CBasicSinglePane::GridSelectionChanged, this,
+          [this] { ShowBitsOf(registersGrid_.SelectedBitsTarget()); });
+  connect(&fields_, &CBasicSinglePane::GridSelectionChanged, this,
+          [this] { ShowBitsOf(fields_.SelectedBitsTarget()); });
+  // The register views and the pictures show the register set's stored values: what one
+  // writes or reads, the others show at once, without asking the board again.
+  connect(&registersGrid_, &CRegistersPropertyGrid::CachedValuesChanged, this,
+          &CMainFrame::ShowStoredRegisterValues);
+  connect(&fields_, &CRegisterFieldsPane::CachedValuesChanged, this,
+          &CMainFrame::ShowStoredRegisterValues);
+  for (CRegisterBitsView* bits : registerBits_)
+    connect(bits, &CRegisterBitsView::CachedValuesChanged, this,
+            &CMainFrame::ShowStoredRegisterValues);
+}
+
+void CMainFrame::ShowBitsOf(const std::optional<TBitsTarget>& target) {
+  if (!target) return;  // a category or the selector keeps the picture as it is
+  for (CRegisterBitsView* bits : registerBits_) bits->ShowTarget(target);
+}
+
+void CMainFrame::ShowStoredRegisterValues() {
+  registersGrid_.ShowCachedValues();
+  fields_.ShowCachedValues();
+  for (CRegisterBitsView* bits : registerBits_) bits->ShowCachedValues();
 }
 
 void CMainFrame::LockAllPanes(bool lock) {
+  for (CRegisterBitsView* bits : registerBits_)
+    if (bits) bits->SetLocked(lock);
   registersGrid_.LockPane(lock);
   options_.LockPane(lock);
   fields_.LockPane(lock);

@@ -53,6 +53,8 @@ class CMainFrame : public QMainWindow {
   CModesPane& Channel2Pane() { return channel2_; }
   COptionsPane& OptionsPane() { return options_; }
   CRegisterFieldsPane& RegisterFieldsPane() { return fields_; }
+  // The bit picture under the registers grid (0) and under the fields pane (1).
+  CRegisterBitsView& RegisterBits(int pane) { return *registerBits_[pane]; }
   CSignalView* SignalView() const { return signalView_; }
   CLogView* LogView() const { return logView_; }
 
@@ -96,6 +98,8 @@ class CMainFrame : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void ShowBitsOf(const std::optional<TBitsTarget>& target);
+  void ShowStoredRegisterValues();
   void CreateCommands();
   void CreateMenus();
   void CreateMainToolBar();
@@ -133,6 +137,7 @@ class CMainFrame : public QMainWindow {
   CModesPane channel2_{1, wrapper_};
   COptionsPane options_{wrapper_};
   CRegisterFieldsPane fields_{registers_};
+  CRegisterBitsView* registerBits_[2] = {nullptr, nullptr};  // owned by the panes
   CSignalView* signalView_ = nullptr;
   CLogView* logView_ = nullptr;
   QString startDirectory_;

@@ -47,6 +47,7 @@ void CMainFrame::OnConnect() {
     LockAllPanes(false);
     registersGrid_.ReloadAfterConnect();
     fields_.RefreshFields();
+    for (CRegisterBitsView* bits : registerBits_) bits->ShowCachedValues();
     options_.ReloadAfterConnect();
   });
   if (!reloaded) DisconnectQuietly();

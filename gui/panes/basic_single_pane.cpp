@@ -34,6 +34,8 @@ void CBasicSinglePane::Create(QWidget* parent) {
     grid_->SetNotifyHandler(
         [this](int code, CPropertyGridItem* item) { return OnGridNotify(code, item); });
     layout->addWidget(grid_, 1);
+    connect(grid_, &CPropertyGrid::selectionChanged, this,
+            [this](CPropertyGridItem*) { emit GridSelectionChanged(); });
     grid_->SetTabMovesSelection(true);
     if (!fillWhenShown_) EnsureFilled();
   } else {
@@ -45,6 +47,10 @@ void CBasicSinglePane::Create(QWidget* parent) {
       if (visible) FillWhenSeen();
     });
   }
+}
+
+void CBasicSinglePane::AddBelowGrid(QWidget* widget) {
+  if (auto* box = qobject_cast<QVBoxLayout*>(layout())) box->addWidget(widget);
 }
 
 void CBasicSinglePane::EnsureFilled() {

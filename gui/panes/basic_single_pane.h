@@ -40,8 +40,16 @@ class CBasicSinglePane : public QWidget {
     EnsureFilled();
     return grid_;
   }
+  // Whether the grid has been filled; a pane not filled yet shows nothing to update.
+  bool IsFilled() const { return filled_; }
+  // Puts a widget under the grid (the pane takes it over).
+  void AddBelowGrid(QWidget* widget);
   // The toolbar's filter box, when the pane has one.
   QLineEdit* SearchBox() const { return searchBox_; }
+
+ signals:
+  // The grid's selected row changed (never fills the grid).
+  void GridSelectionChanged();
 
  protected:
   // Fills the grid once, with the lock the pane is under.

@@ -51,6 +51,7 @@ void CRegisterFieldsPane::FillGrid() {
         AddBinding(title + " " + FieldLabel(*field), binding);
       }
     }
+    TakeCachedValues();
     for (const TFieldRegister& reg : FieldRegisters()) {
       const std::string title = RegisterTitle(reg.id, reg.channel);
       CPropertyGridItem* category = Grid()->AddCategory(ToQString(title));
@@ -110,15 +111,46 @@ void CRegisterFieldsPane::RefreshFields() {
   Grid()->Refresh();
 }
 
+void CRegisterFieldsPane::TakeCachedValues() {
+  for (const auto& [key, binding] : bindings_) {
+    if (binding.kind == TFieldBinding::Kind::Command) continue;
+    const auto reg = registers_.Get(binding.id, binding.channel, -1);
+    if (!reg) continue;
+    const auto field = reg->GetField(binding.fieldId);
+    const std::uint32_t mask = (1u << field->GetWidth()) - 1;
+    const std::uint32_t value = (reg->CachedValue() >> field->GetLow()) & mask;
+    *binding.value = binding.kind == TFieldBinding::Kind::Flag ? (value != 0 ? 1 : 0)
+                                                               : static_cast<std::int32_t>(value);
+  }
+}
+
+void CRegisterFieldsPane::ShowCachedValues() {
+  if (!IsFilled()) return;
+  TakeCachedValues();
+  Grid()->Refresh();
+}
+
+std::optional<TBitsTarget> CRegisterFieldsPane::SelectedBitsTarget() {
+  const CPropertyGridItem* item = Grid()->SelectedItem();
+  for (; item; item = item->Parent()) {
+    const auto found = categories_.find(item);
+    if (found != categories_.end())
+      return TBitsTarget{found->second.id, found->second.channel, -1, false};
+  }
+  return std::nullopt;
+}
+
 bool CRegisterFieldsPane::OnCommand(int id) {
   if (id != cmd::kUpdateFlags) return false;
   RunGuarded(Grid(), [&] { RefreshFields(); });
+  emit CachedValuesChanged();
   return true;
 }
 
 int CRegisterFieldsPane::OnGridNotify(int code, CPropertyGridItem* item) {
   if (code != CPropertyGrid::kValueChangedCode || item == nullptr) return 0;
   RunGuarded(Grid(), [&] { OnRowChanged(item); });
+  emit CachedValuesChanged();
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/panes/basic_single_pane.h"
+#include "gui/views/register_bits_view.h"
 #include "logic/chip_map.h"
 #include "logic/field_binding.h"
 
@@ -25,11 +26,20 @@ class CRegisterFieldsPane : public CBasicSinglePane {
   // Reads every bound field from the board; the first error passes to the caller.
   void RefreshFields();
   bool OnCommand(int id) override;
+  // Shows the register set's stored values in every field row, without board traffic; does
+  // nothing before the grid is filled (filling reads the stored values then).
+  void ShowCachedValues();
+  // The register of the selected row or category, for the bit picture.
+  std::optional<TBitsTarget> SelectedBitsTarget();
 
   const std::map<std::string, TFieldBinding>& Bindings() {
     EnsureFilled();
     return bindings_;
   }
+
+ signals:
+  // A write or read of this pane changed the register set's stored values.
+  void CachedValuesChanged();
 
  protected:
   void FillToolBar() override;
@@ -43,10 +53,12 @@ class CRegisterFieldsPane : public CBasicSinglePane {
   const TFieldBinding& BindingOf(const CPropertyGridItem& row) const;
   std::shared_ptr<TFieldImpl> FieldOf(const TFieldBinding& binding) const;
   void OnRowChanged(CPropertyGridItem* row);
+  // Sets the bound values from the register set's stored values.
+  void TakeCachedValues();
 
   TRegistersSet& registers_;
   std::map<std::string, TFieldBinding> bindings_;  // "Регистр CTR [14] CMP_on" -> field
-  std::deque<std::int32_t> variables_;            // the rows' values; never move
+  std::deque<std::int32_t> variables_;             // the rows' values; never move
   std::map<const CPropertyGridItem*, TFieldRegister> categories_;
 };
 

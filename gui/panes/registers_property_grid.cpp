@@ -58,6 +58,8 @@ TRegisterRecord* CRegistersPropertyGrid::AddRecord(int id, int channel, int prof
   record.channel = channel;
   record.profile = profile;
   record.caption = caption;
+  if (const auto reg = registers_.Get(id, channel, profile))
+    record.currentValue = reg->CachedValue();
   return &record;
 }
 
@@ -181,6 +183,29 @@ void CRegistersPropertyGrid::ReadRecord(TRegisterRecord& record) {
   record.currentValue = reg->Read(false);
 }
 
+void CRegistersPropertyGrid::ShowCachedValues() {
+  if (!IsFilled()) return;
+  for (TRegisterRecord& record : records_) {
+    if (const auto reg = registers_.Get(record.id, record.channel, record.profile))
+      record.currentValue = reg->CachedValue();
+  }
+  Grid()->Refresh();
+}
+
+std::optional<TBitsTarget> CRegistersPropertyGrid::SelectedBitsTarget() {
+  CPropertyGridItem* item = Grid()->SelectedItem();
+  const TRegisterRecord* record = nullptr;
+  if (auto* row = dynamic_cast<TRegisterRow*>(item)) {
+    record = &row->Record();
+  } else if (auto* group = dynamic_cast<TRegisterGroupRow*>(item)) {
+    if (!group->Members().empty()) record = &group->Members().front()->Record();
+  }
+  if (!record) return std::nullopt;
+  if (const TGroupInfo* info = FindGroupOf(record->id))
+    return TBitsTarget{info->lowId, record->channel, record->profile, true};
+  return TBitsTarget{record->id, record->channel, record->profile, false};
+}
+
 void CRegistersPropertyGrid::ReloadAfterConnect() {
   EnsureFilled();
   for (TRegisterRecord& record : records_) ReadRecord(record);
@@ -217,6 +242,7 @@ void CRegistersPropertyGrid::UpdateAll() {
     Grid()->Refresh();
   });
   if (progress_) progress_(done, total, true);
+  emit CachedValuesChanged();
   Grid()->setFocus();
 }
 
@@ -237,6 +263,7 @@ void CRegistersPropertyGrid::UpdateCurrent() {
     }
     Grid()->Refresh();
   });
+  emit CachedValuesChanged();
 }
 
 int CRegistersPropertyGrid::OnGridNotify(int code, CPropertyGridItem* item) {
@@ -249,6 +276,7 @@ int CRegistersPropertyGrid::OnGridNotify(int code, CPropertyGridItem* item) {
   });
   // Also after a failure: the rows show what their records hold now.
   Grid()->Refresh();
+  emit CachedValuesChanged();
   return 0;
 }
 

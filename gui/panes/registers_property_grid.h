@@ -8,6 +8,7 @@
 
 #include "gui/panes/basic_single_pane.h"
 #include "gui/panes/register_grid_items.h"
+#include "gui/views/register_bits_view.h"
 #include "logic/hex_view_policy.h"
 #include "logic/register_record.h"
 
@@ -40,11 +41,21 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
     EnsureFilled();
     return records_;
   }
+  // Shows the register set's stored values in every row, without board traffic; does
+  // nothing before the grid is filled (filling reads the stored values then).
+  void ShowCachedValues();
+  // The register or group of the selected row, for the bit picture.
+  std::optional<TBitsTarget> SelectedBitsTarget();
+
   // The rows of the profile selector of a channel (0 or 1).
   CPropertyGridItemEnum* ProfileSelector(int channel) {
     EnsureFilled();
     return selectors_[channel];
   }
+
+ signals:
+  // A write or read of this pane changed the register set's stored values.
+  void CachedValuesChanged();
 
  protected:
   // Caption, description, or the chip address of the row's registers.

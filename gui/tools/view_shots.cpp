@@ -1,11 +1,11 @@
-// A developer's picture of the signal, event-log or registers view at work: the main window in the
-// demonstration mode, a harmonic started on the second channel, the first channel in MODE
-// (a chirp unless told otherwise), with VIEW's tab in front, drawn into FILE at the window
-// size SIZE (the program's first-run size unless told otherwise; also on the offscreen
-// platform). Runs in a temporary folder, so that neither the settings file nor the log of the
-// working directory changes.
+// A developer's picture of the signal, event-log, registers or bits view at work: the main window
+// in the demonstration mode, a harmonic started on the second channel, the first channel in MODE (a
+// chirp unless told otherwise), with VIEW's tab in front (bits: the registers tab with SEL_REG
+// selected, its bit picture under the grid), drawn into FILE at the window size SIZE (the program's
+// first-run size unless told otherwise; also on the offscreen platform). Runs in a temporary
+// folder, so that neither the settings file nor the log of the working directory changes.
 //
-//   view_shots FILE [signal|log|registers] [harmonic|modulation|lfm] [WIDTHxHEIGHT]
+//   view_shots FILE [signal|log|registers|bits] [harmonic|modulation|lfm] [WIDTHxHEIGHT]
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
   const QString view = args.value(2, "signal");
   const auto mode = static_cast<CModesPane::TMode>(modes.indexOf(args.value(3, "lfm")));
   const QStringList size = args.value(4).split('x');
-  if (args.size() < 2 || !QStringList{"signal", "log", "registers"}.contains(view) ||
+  if (args.size() < 2 || !QStringList{"signal", "log", "registers", "bits"}.contains(view) ||
       static_cast<int>(mode) < 0 || (args.size() > 4 && size.size() != 2)) {
-    QTextStream(stderr) << "usage: view_shots FILE [signal|log|registers] "
+    QTextStream(stderr) << "usage: view_shots FILE [signal|log|registers|bits] "
                            "[harmonic|modulation|lfm] [WIDTHxHEIGHT]\n";
     return 2;
   }
@@ -90,15 +90,20 @@ int main(int argc, char** argv) {
     chirp->Select(chirp->FindPath({"ЛЧМ"}));
   }
   frame
-      .Dock(view == "log"         ? pane::kLogView
-            : view == "registers" ? pane::kRegisters
-                                  : pane::kSignalView)
+      .Dock(view == "log"                           ? pane::kLogView
+            : view == "registers" || view == "bits" ? pane::kRegisters
+                                                    : pane::kSignalView)
       ->raise();
   // The pane the user works in is the one drawn.
   frame.activateWindow();
   RunEvents(100);
   first.Grid()->setFocus();
   frame.SignalView()->Follow(&first);
+  if (view == "bits") {
+    CPropertyGrid* registers = frame.RegistersGrid().Grid();
+    registers->Select(registers->FindPath({"Общие", "SEL_REG"}));
+    registers->setFocus();
+  }
   RunEvents(300);
 
   const bool saved = frame.grab().save(path, "PNG");

@@ -7,6 +7,7 @@
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
 #include "gui/items/item_button.h"
+#include "gui/items/item_number_hex.h"
 #include "gui/panes/register_fields_pane.h"
 #include "gui/panes/registers_property_grid.h"
 #include "gui/propertygrid/grid_item_bool.h"
@@ -81,7 +82,8 @@ TEST_F(RegisterViewsTest, TypedRegisterTextsAreWrittenAndReadBack) {
     EXPECT_TRUE(Grid().TypeText(row, c.typed));
     EXPECT_EQ(Grid().ShownValue(row), c.shown);
     EXPECT_EQ(Held(reg::SEL_REG), c.held);
-    EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{{AddressOf(reg::SEL_REG, -1, -1), c.held}}));
+    EXPECT_EQ(Writes(),
+              (std::vector<std::pair<int, int>>{{AddressOf(reg::SEL_REG, -1, -1), c.held}}));
   }
   EXPECT_TRUE(messages.Messages().empty());
 }
@@ -203,6 +205,20 @@ TEST_F(RegisterViewsTest, FieldRowsWriteOnlyTheirField) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(RegisterViewsTest, APaneFilledLaterShowsTheStoredValuesWithoutAskingTheBoard) {
+  QObject::connect(&registers, &CRegistersPropertyGrid::CachedValuesChanged, &fields,
+                   &CRegisterFieldsPane::ShowCachedValues);
+  ASSERT_TRUE(Grid().TypeText(Row({"Общие", "SEL_REG"}), "c02a"));
+  EXPECT_FALSE(fields.IsFilled());  // the update never fills a pane nobody looked at
+
+  board->ClearTransfers();
+  auto* pr1 =
+      dynamic_cast<CItemNumberHex*>(fields.Grid()->FindPath({"Регистр SEL_REG", "[5:0] Pr_1"}));
+  ASSERT_NE(pr1, nullptr);
+  EXPECT_EQ(pr1->GetNumber(), 0x2A);
+  EXPECT_TRUE(board->Transfers().empty());
+}
+
 TEST_F(RegisterViewsTest, AnUpdateOfTheFlagsWithoutABoardReportsTheFirstFailure) {
   GetIOWrapper()->Disconnect();
   fields.OnCommand(cmd::kUpdateFlags);
@@ -220,7 +236,8 @@ TEST_F(RegisterViewsTest, SearchShowsMatchesWithTheirGroupsAndRestoresTheTree) {
 
   // By chip address, with and without 0x: a member keeps its group row.
   const std::uint16_t mid = AddressOf(reg::LS_F1_LOW + 1, 0, -1);
-  for (const QString& text : {QString("0x%1").arg(mid, 4, 16, QChar('0')), QString::number(mid, 16)}) {
+  for (const QString& text :
+       {QString("0x%1").arg(mid, 4, 16, QChar('0')), QString::number(mid, 16)}) {
     SCOPED_TRACE(text.toStdString());
     registers.SearchBox()->setText(text);
     EXPECT_TRUE(shown({"Канал 1", "LS_F1", "MID"}));
@@ -275,6 +292,104 @@ TEST_F(RegisterViewsFrameTest, ConnectReloadsBothViewsAndF6ShowsItsProgress) {
   EXPECT_EQ(total, 873);
   EXPECT_EQ(frame.ReadProgressBar()->maximum(), total);
   EXPECT_EQ(frame.ReadProgressBar()->value(), total);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(RegisterViewsFrameTest, AnEditInOnePaneShowsInTheOtherWithoutMoreBoardTraffic) {
+  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
+  auto board = boards->AddBoard();
+  UseBackend(boards);
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  modals.Then([](QDialog& dialog) {
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.OnConnect();
+  ASSERT_TRUE(GetIOWrapper()->IsConnected());
+  CPropertyGrid& grid = *frame.RegistersGrid().Grid();
+  CPropertyGrid& fields = *frame.RegisterFieldsPane().Grid();
+  auto shownField = [&](const QStringList& path) {
+    CPropertyGridItem* row = fields.FindPath(path);
+    if (auto* flag = dynamic_cast<CPropertyGridItemBool*>(row)) return flag->GetBool() ? 1 : 0;
+    return static_cast<int>(dynamic_cast<CItemNumberHex*>(row)->GetNumber());
+  };
+
+  enum class Edited { Registers, Fields };
+  struct Case {
+    const char* what;
+    Edited edited;
+    QStringList path;  // in the edited pane
+    QString typed;
+    int reg;
+    std::uint16_t held;
+    QStringList registerRow;
+    QString registerText;
+    QStringList fieldRow;
+    int fieldValue;
+  };
+  const Case cases[] = {
+      {"register sets a flag",
+       Edited::Registers,
+       {"Общие", "CTR"},
+       "4000",
+       reg::CTR,
+       0x4000,
+       {"Общие", "CTR"},
+       "40 00",
+       {"Регистр CTR", "[14] CMP_on"},
+       1},
+      {"register sets a number",
+       Edited::Registers,
+       {"Общие", "SEL_REG"},
+       "c02a",
+       reg::SEL_REG,
+       0xC02A,
+       {"Общие", "SEL_REG"},
+       "C0 2A",
+       {"Регистр SEL_REG", "[5:0] Pr_1"},
+       0x2A},
+      {"flag clears a register bit",
+       Edited::Fields,
+       {"Регистр CTR", "[14] CMP_on"},
+       "",
+       reg::CTR,
+       0x0000,
+       {"Общие", "CTR"},
+       "00 00",
+       {"Регистр CTR", "[14] CMP_on"},
+       0},
+      {"number keeps the other bits",
+       Edited::Fields,
+       {"Регистр SEL_REG", "[5:0] Pr_1"},
+       "15",
+       reg::SEL_REG,
+       0xC015,
+       {"Общие", "SEL_REG"},
+       "C0 15",
+       {"Регистр SEL_REG", "[5:0] Pr_1"},
+       0x15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    board->ClearTransfers();
+    CPropertyGrid& edited = c.edited == Edited::Registers ? grid : fields;
+    CPropertyGridItem* row = edited.FindPath(c.path);
+    ASSERT_NE(row, nullptr);
+    // A flag is typed as its choice text: the second is "off".
+    const QString typed = c.typed.isEmpty() ? row->ChoiceTexts()[1] : c.typed;
+    ASSERT_TRUE(edited.TypeText(row, typed));
+
+    const int address = AddressOf(c.reg, -1, -1);
+    EXPECT_EQ(board->Chip().Held(address), c.held);
+    const auto writes = RegisterWrites(*board);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back(), std::make_pair(address, static_cast<int>(c.held)));
+    for (const auto& write : writes) EXPECT_EQ(write.first, address);
+    EXPECT_EQ(RegisterReads(*board), std::vector<int>{address});  // the read-back, nothing more
+
+    EXPECT_EQ(grid.ShownValue(grid.FindPath(c.registerRow)), c.registerText);
+    EXPECT_EQ(shownField(c.fieldRow), c.fieldValue);
+  }
   EXPECT_TRUE(messages.Messages().empty());
 }
 

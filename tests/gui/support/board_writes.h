@@ -1,5 +1,6 @@
 #pragma once
-// The register writes a virtual board received, as (address, value), in order.
+// The register writes a virtual board received, as (address, value), and the addresses it
+// was asked to read, in order.
 
 #include <utility>
 #include <vector>
@@ -16,6 +17,16 @@ inline std::vector<std::pair<int, int>> RegisterWrites(const sim::TVirtualBoard&
       writes.emplace_back(b[1] << 8 | b[2], b[3] << 8 | b[4]);
   }
   return writes;
+}
+
+inline std::vector<int> RegisterReads(const sim::TVirtualBoard& board) {
+  std::vector<int> reads;
+  for (const auto& transfer : board.Transfers()) {
+    const auto& b = transfer.bytes;
+    if (transfer.direction == sim::TDirection::kToBoard && b.size() == 3 && b[0] == 0x10)
+      reads.push_back(b[1] << 8 | b[2]);
+  }
+  return reads;
 }
 
 }  // namespace riradevir::testing
