@@ -18,6 +18,7 @@
 #include "gui/panes/modes_pane.h"
 #include "gui/panes/options_pane.h"
 #include "logic/io_wrapper.h"
+#include "bench/qt_bench_main.h"
 
 namespace {
 
@@ -87,26 +88,5 @@ BENCHMARK(BM_SwitchMode)->Arg(0)->Arg(64)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The wrapper starts its event log in the current directory: keep it out of the user's.
-  const auto previous = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("riradevir_panes_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-      result = 1;
-    } else {
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-    ResetIOWrapperForTests();
-  }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
-  return result;
+  return riradevir::bench::RunQtBenchmarks(argc, argv, "panes_bench");
 }

@@ -15,6 +15,7 @@
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
+#include "bench/qt_bench_main.h"
 
 namespace riradevir {
 namespace {
@@ -64,17 +65,5 @@ BENCHMARK(BM_RedrawAfterBitWrite)->Unit(benchmark::kMicrosecond);
 }  // namespace riradevir
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The board wrapper writes its log where the program runs.
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("riradevir_bits_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
-  return 0;
+  return riradevir::bench::RunQtBenchmarks(argc, argv, "bits_bench");
 }

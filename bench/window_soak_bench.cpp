@@ -27,6 +27,7 @@
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board_setting.h"
+#include "bench/qt_bench_main.h"
 
 namespace riradevir {
 namespace {
@@ -89,25 +90,5 @@ BENCHMARK(BM_WindowSoak)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv) {
   using namespace riradevir;
   gMinutes = bench::TakeMinutesArgument(argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The window keeps Events.log and ./locals.ini in the start directory: not the user's.
-  const auto previous = std::filesystem::current_path();
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("riradevir_window_soak_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-      result = 1;
-    } else {
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-  }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
-  return result;
+  return riradevir::bench::RunQtBenchmarks(argc, argv, "window_soak");
 }

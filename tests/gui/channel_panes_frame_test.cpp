@@ -23,11 +23,7 @@ TEST_F(ChannelPanesFrameTest, DisconnectStopsBothChannelsFirstThenLocksAndCloses
   auto board = boards->AddBoard();
   UseBackend(boards);
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
   ASSERT_TRUE(GetIOWrapper()->IsConnected());
 
   CModesPane& first = frame.Channel1Pane();
@@ -52,11 +48,7 @@ TEST_F(ChannelPanesFrameTest, DisconnectStopsBothChannelsFirstThenLocksAndCloses
   }
 
   // Connected again, the panes open idle on the page they were left on.
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
   EXPECT_TRUE(first.ModeCombo()->isEnabled());
   EXPECT_TRUE(first.Action(cmd::kStart)->isEnabled());
   EXPECT_EQ(second.CurrentMode(), TMode::kLfm);

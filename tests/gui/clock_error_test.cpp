@@ -22,11 +22,7 @@ TEST_F(ClockErrorTest, ReportsTheMissingClockAndLeavesTheLinkClosedAndThePanesLo
   UseBackend(boards);
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
 
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
 
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].text, "Не удалось обнаружить источник тактового сигнала.");
@@ -44,11 +40,7 @@ TEST_F(ClockErrorTest, ReportsTheMissingClockAndLeavesTheLinkClosedAndThePanesLo
   // With the clock back the same board connects and the panes open.
   messages.Clear();
   board->SetClockPresent(true);
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
   EXPECT_TRUE(messages.Messages().empty());
   EXPECT_TRUE(GetIOWrapper()->IsConnected());
   EXPECT_TRUE(frame.RegistersGrid().Grid()->isEnabled());

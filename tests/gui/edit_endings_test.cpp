@@ -158,11 +158,7 @@ class FrameEditEndingsTest : public EditEndingsTest {
  protected:
   FrameEditEndingsTest() {
     frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
-    modals.Then([](QDialog& dialog) {
-      dialog.accept();
-      return dialog.result();
-    });
-    frame->OnConnect();
+    ConnectWithTheListedBoard(*frame);
     EXPECT_TRUE(GetIOWrapper()->IsConnected());
     frame->show();
     frame->activateWindow();

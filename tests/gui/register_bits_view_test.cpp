@@ -30,11 +30,7 @@ class RegisterBitsViewTest : public TGuiTest {
     auto boards = std::make_shared<sim::TVirtualUsbBackend>();
     board = boards->AddBoard();
     UseBackend(boards);
-    modals.Then([](QDialog& dialog) {
-      dialog.accept();
-      return dialog.result();
-    });
-    frame.OnConnect();
+    ConnectWithTheListedBoard(frame);
     EXPECT_TRUE(GetIOWrapper()->IsConnected());
   }
 

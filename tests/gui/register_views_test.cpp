@@ -274,11 +274,7 @@ TEST_F(RegisterViewsFrameTest, ConnectReloadsBothViewsAndF6ShowsItsProgress) {
   GetIOWrapper()->Disconnect();
 
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
   ASSERT_TRUE(GetIOWrapper()->IsConnected());
   CPropertyGridItem* ctr = frame.RegistersGrid().Grid()->FindPath({"Общие", "CTR"});
   EXPECT_EQ(frame.RegistersGrid().Grid()->ShownValue(ctr), "40 00");
@@ -300,11 +296,7 @@ TEST_F(RegisterViewsFrameTest, AnEditInOnePaneShowsInTheOtherWithoutMoreBoardTra
   auto board = boards->AddBoard();
   UseBackend(boards);
   CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
   ASSERT_TRUE(GetIOWrapper()->IsConnected());
   CPropertyGrid& grid = *frame.RegistersGrid().Grid();
   CPropertyGrid& fields = *frame.RegisterFieldsPane().Grid();

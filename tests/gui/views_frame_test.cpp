@@ -58,11 +58,7 @@ TEST_P(ViewsFrameTest, SignalAndLogFollowTheWorkOnTheBoard) {
   EXPECT_FALSE(frame.SignalView()->IsPlotBuilt());
 
   if (demonstration) frame.OnDemoMode();
-  modals.Then([](QDialog& dialog) {
-    dialog.accept();
-    return dialog.result();
-  });
-  frame.OnConnect();
+  ConnectWithTheListedBoard(frame);
   ASSERT_TRUE(GetIOWrapper()->IsConnected());
   EXPECT_EQ(EmulationMode(), demonstration);
 

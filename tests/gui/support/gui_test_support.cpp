@@ -9,6 +9,7 @@
 #include "logic/io_wrapper.h"
 #include "testing/process_state.h"
 #include "testing/usb_fake.h"
+#include "gui/frame/main_frame.h"
 
 namespace riradevir::testing {
 
@@ -62,6 +63,14 @@ void TGuiTest::UseBackend(std::shared_ptr<TUsbBackend> backend) {
   auto previous = ExchangeUsbBackend(std::move(backend));
   if (!backendSelected_) previousBackend_ = std::move(previous);
   backendSelected_ = true;
+}
+
+void TGuiTest::ConnectWithTheListedBoard(CMainFrame& frame) {
+  modals.Then([](QDialog& dialog) {
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.OnConnect();
 }
 
 }  // namespace riradevir::testing

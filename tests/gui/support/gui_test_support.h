@@ -17,6 +17,10 @@
 #include "gui/support/message_box.h"
 #include "logic/usb_backend.h"
 
+namespace riradevir {
+class CMainFrame;
+}  // namespace riradevir
+
 namespace riradevir::testing {
 
 using TTempFolder = TTempDir;
@@ -67,6 +71,8 @@ class TGuiTest : public ::testing::Test {
 
   // Selects the USB backend for the rest of the test.
   void UseBackend(std::shared_ptr<TUsbBackend> backend);
+  // "Подключиться" as a user does it: the device dialog accepted with the board it lists first.
+  void ConnectWithTheListedBoard(CMainFrame& frame);
 
   TTempFolder folder;
   TMessageRecorder messages;
