@@ -124,16 +124,6 @@ TRegisterTarget ResolveRegister(const std::string& nameOrId, const std::optional
   }
 }
 
-std::string ChannelText(int channel) {
-  return channel == kCommonChannel ? "-" : std::to_string(channel + 1);
-}
-
-std::string ProfileText(int profile) {
-  if (profile == kNoProfile) return "-";
-  if (profile == kAllProfiles) return "all";
-  return std::to_string(profile);
-}
-
 const TFieldInfo& ResolveField(int registerId, const std::string& labelOrName) {
   try {
     return FindField(registerId, labelOrName);

@@ -34,9 +34,6 @@ double ParseNumber(const std::string& text, std::string_view what);
 // gives it) by logic/'s rules; what they refuse is a usage error here.
 TRegisterTarget ResolveRegister(const std::string& nameOrId, const std::optional<int>& channel,
                                 const std::optional<int>& profile);
-// "SEL_REG", "LS_CTR" with channel and profile as the dump prints them.
-std::string ChannelText(int channel);
-std::string ProfileText(int profile);
 
 // A field of the register by its label ("[5:0] Pr_1") or name ("Pr_1"), any case; a usage
 // error when there is none.

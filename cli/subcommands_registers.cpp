@@ -5,12 +5,12 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "cli/dump.h"
 #include "cli/json_output.h"
 #include "cli/subcommands.h"
 #include "logic/bit_utils.h"
 #include "logic/chip_map.h"
 #include "logic/register.h"
+#include "logic/register_dump.h"
 #include "logic/registers_set.h"
 
 namespace riradevir::cli {
@@ -45,8 +45,8 @@ TRegister RegisterOf(TSession& session, const TRegisterTarget& target) {
   return session.registers.Get(target.id, target.channel, target.profile);
 }
 
-TDumpRow RowOf(const TRegisterTarget& target, const TRegister& reg,
-               std::optional<std::uint16_t> value) {
+TRegisterDumpRow RowOf(const TRegisterTarget& target, const TRegister& reg,
+                       std::optional<std::uint16_t> value) {
   return {RegisterName(target.id), target.channel, target.profile, reg->GetAddress(), value};
 }
 
@@ -68,7 +68,7 @@ void PrintRegister(TSession& session, const TRegisterTarget& target) {
   const TRegister reg = RegisterOf(session, target);
   const std::uint16_t value = reg->Read(false);
   if (session.json)
-    WriteJsonLine(session.out, DumpRowJson(RowOf(target, reg, value)));
+    WriteJsonLine(session.out, RegisterDumpRowJson(RowOf(target, reg, value)));
   else
     session.out << HexWord(value) << "\n";
 }
@@ -183,18 +183,18 @@ void DefineDump(CLI::App& dump, TDumpArgs& args) {
                   "An earlier dump (table or JSON): print only the registers that changed");
 }
 
-void PrintDump(TSession& session, const std::optional<TDumpValues>& previous) {
-  std::vector<TDumpRow> rows = ReadAllRegisters(session.registers);
+void PrintDump(TSession& session, const std::optional<TRegisterSnapshot>& previous) {
+  std::vector<TRegisterDumpRow> rows = ReadAllRegisters(session.registers);
   if (previous) rows = ChangedRows(rows, *previous);
   if (session.json)
-    WriteDumpJson(session.out, rows);
+    WriteRegisterDumpJson(session.out, rows);
   else
-    WriteDumpTable(session.out, rows);
+    WriteRegisterDumpTable(session.out, rows);
 }
 
 TPlan PlanDump(const TDumpArgs& args) {
-  std::optional<TDumpValues> previous;
-  if (args.changedSince) previous = ReadDumpFile(*args.changedSince);
+  std::optional<TRegisterSnapshot> previous;
+  if (args.changedSince) previous = ReadRegisterDumpFile(*args.changedSince);
   return {TLink::kNormal, [previous](TSession& session) { PrintDump(session, previous); }};
 }
 

@@ -5,9 +5,16 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace riradevir {
+
+// How a register differs from a compared snapshot.
+struct TSnapshotDifference {
+  bool listed = true;                          // false: the snapshot does not list it
+  std::optional<std::uint16_t> snapshotValue;  // none: listed without a value
+};
 
 struct TRegisterRecord {
   std::uint16_t currentValue = 0;
@@ -16,6 +23,8 @@ struct TRegisterRecord {
   int profile = -1;  // 0..63, kAllProfiles (64), or -1 for registers without profiles
   int id = 0;
   std::string caption;
+  // Set while a snapshot is compared and the register differs from it.
+  std::optional<TSnapshotDifference> difference;
 };
 
 using TRegisterRecords = std::list<TRegisterRecord>;

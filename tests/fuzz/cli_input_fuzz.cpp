@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/dump.h"
 #include "cli/subcommands.h"
+#include "logic/register_dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     riradevir::cli::PlanBatch(in);
   } catch (const std::exception&) {
   }
+  // A damaged dump is refused with the dump's own error, nothing else.
   try {
-    riradevir::cli::ReadDumpText(text);
-  } catch (const std::exception&) {
+    riradevir::ParseRegisterDump(text);
+  } catch (const riradevir::TRegisterDumpError&) {
   }
   return 0;
 }

@@ -1,0 +1,242 @@
+#include "logic/register_dump.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "logic/chip_ids.h"
+#include "logic/chip_map.h"
+#include "logic/file_replace.h"
+#include "logic/register.h"
+#include "logic/registers_set.h"
+#include "logic/text_case.h"
+
+namespace riradevir {
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+constexpr char kSaveMessage[] = "Не удалось сохранить снимок регистров.";
+constexpr char kOpenMessage[] = "Не удалось открыть файл: ";
+
+[[noreturn]] void NotADump(const std::string& why) {
+  throw TRegisterDumpError(why);
+}
+
+std::string HexText(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+// "1", "2" or "-" (also a JSON null or number read as text).
+int ParseChannel(std::string_view text) {
+  if (text == "-") return kCommonChannel;
+  if (text == "1") return 0;
+  if (text == "2") return 1;
+  NotADump("канал \"" + std::string(text) + "\" (нужно 1, 2 или -)");
+}
+
+int ParseProfile(std::string_view text) {
+  if (text == "-") return kNoProfile;
+  if (SameTextIgnoringCase(text, "all")) return kAllProfiles;
+  int profile = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), profile);
+  if (error != std::errc() || end != text.data() + text.size() || profile < 0 ||
+      profile >= kProfileCount)
+    NotADump("профиль \"" + std::string(text) + "\" (нужно 0.." +
+             std::to_string(kProfileCount - 1) + ", all или -)");
+  return profile;
+}
+
+// "-", a decimal number or a hexadecimal one with 0x, up to 0xFFFF.
+std::optional<std::uint16_t> ParseValue(std::string_view text) {
+  if (text == "-") return std::nullopt;
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
+    NotADump("значение \"" + std::string(text) + "\" (нужно 0..0xFFFF или -)");
+  return static_cast<std::uint16_t>(value);
+}
+
+// A JSON member that is a number, null or a string, as the text the table would show.
+std::string MemberText(const TJson& item, const char* member) {
+  const auto found = item.is_object() ? item.find(member) : item.end();
+  if (found == item.end() || found->is_structured() || found->is_boolean())
+    NotADump(std::string("нет поля \"") + member + "\"");
+  if (found->is_string()) {
+    const std::string& text = found->get_ref<const std::string&>();
+    return text.empty() ? "-" : text;
+  }
+  return found->is_null() ? "-" : found->dump();
+}
+
+TRegisterSnapshot ParseJson(std::string_view text) {
+  TJson tree;
+  try {
+    tree = TJson::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    NotADump("ошибка JSON в байте " + std::to_string(e.byte));
+  }
+  if (!tree.is_array()) NotADump("это не список регистров");
+  TRegisterSnapshot snapshot;
+  for (const TJson& item : tree) {
+    // In this order, so that the error names the first member that is wrong.
+    const std::string name = MemberText(item, "name");
+    const int channel = ParseChannel(MemberText(item, "channel"));
+    const int profile = ParseProfile(MemberText(item, "profile"));
+    snapshot.Set(name, channel, profile, ParseValue(MemberText(item, "value")));
+  }
+  return snapshot;
+}
+
+TRegisterSnapshot ParseTable(std::string_view text) {
+  TRegisterSnapshot snapshot;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string name, channel, profile, address, value, extra;
+    if (!(words >> name) || name == "NAME") continue;  // a blank line, the heading
+    if (!(words >> channel >> profile >> address >> value) || (words >> extra))
+      NotADump("строка " + std::to_string(number) + ": не строка снимка");
+    try {
+      const int channelNumber = ParseChannel(channel);
+      const int profileNumber = ParseProfile(profile);
+      snapshot.Set(name, channelNumber, profileNumber, ParseValue(value));
+    } catch (const TRegisterDumpError& e) {
+      NotADump("строка " + std::to_string(number) + ": " + e.what());
+    }
+  }
+  return snapshot;
+}
+
+}  // namespace
+
+std::vector<TRegisterDumpRow> StoredRegisterValues(const TRegistersSet& registers) {
+  std::vector<TRegisterDumpRow> rows;
+  const auto instances = RegisterInstances();
+  rows.reserve(instances.size());
+  for (const TRegisterInstance& instance : instances) {
+    const TRegisterTarget target{instance.id, instance.channel, instance.profile};
+    const TRegister reg = registers.Get(target.id, target.channel, target.profile);
+    if (!reg) continue;
+    std::optional<std::uint16_t> value;
+    if (TargetAccess(target) & AccessRead) value = reg->CachedValue();
+    rows.push_back(
+        {RegisterName(instance.id), instance.channel, instance.profile, reg->GetAddress(), value});
+  }
+  return rows;
+}
+
+std::string DumpChannelText(int channel) {
+  return channel == kCommonChannel ? "-" : std::to_string(channel + 1);
+}
+
+std::string DumpProfileText(int profile) {
+  if (profile == kNoProfile) return "-";
+  if (profile == kAllProfiles) return "all";
+  return std::to_string(profile);
+}
+
+std::string DumpValueText(std::optional<std::uint16_t> value) {
+  return value ? HexText(*value) : "-";
+}
+
+TJson RegisterDumpRowJson(const TRegisterDumpRow& row) {
+  TJson json = {{"name", row.name}};
+  json["channel"] = row.channel < 0 ? TJson() : TJson(row.channel + 1);
+  json["profile"] = row.profile < 0               ? TJson()
+                    : row.profile == kAllProfiles ? TJson("all")
+                                                  : TJson(row.profile);
+  json["address"] = row.address;
+  json["value"] = row.value ? TJson(*row.value) : TJson();
+  return json;
+}
+
+void WriteRegisterDumpJson(std::ostream& out, const std::vector<TRegisterDumpRow>& rows) {
+  out << "[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    out << (i ? ",\n " : "\n ")
+        << RegisterDumpRowJson(rows[i]).dump(-1, ' ', false, TJson::error_handler_t::replace);
+  }
+  out << "\n]\n";
+}
+
+void WriteRegisterDumpTable(std::ostream& out, const std::vector<TRegisterDumpRow>& rows) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%-14s %-7s %-7s %-7s %s\n", "NAME", "CHANNEL", "PROFILE",
+                "ADDRESS", "VALUE");
+  out << line;
+  for (const TRegisterDumpRow& row : rows) {
+    std::snprintf(line, sizeof line, "%-14s %-7s %-7s %-7s %s\n", row.name.c_str(),
+                  DumpChannelText(row.channel).c_str(), DumpProfileText(row.profile).c_str(),
+                  HexText(row.address).c_str(), DumpValueText(row.value).c_str());
+    out << line;
+  }
+}
+
+void SaveRegisterDumpJson(const std::filesystem::path& path,
+                          const std::vector<TRegisterDumpRow>& rows) {
+  std::ostringstream text;
+  WriteRegisterDumpJson(text, rows);
+  try {
+    ReplaceFile(path, text.str(), kSaveMessage);
+  } catch (const std::logic_error& e) {
+    throw TRegisterDumpError(e.what());
+  }
+}
+
+void TRegisterSnapshot::Set(std::string_view name, int channel, int profile,
+                            std::optional<std::uint16_t> value) {
+  values_[TKey{FoldedCase(name), channel, profile}] = value;
+}
+
+const std::optional<std::uint16_t>* TRegisterSnapshot::Find(std::string_view name, int channel,
+                                                            int profile) const {
+  const auto found = values_.find(TKey{FoldedCase(name), channel, profile});
+  return found == values_.end() ? nullptr : &found->second;
+}
+
+bool TRegisterSnapshot::Differs(const TRegisterDumpRow& row) const {
+  const std::optional<std::uint16_t>* value = Find(row.name, row.channel, row.profile);
+  return !value || *value != row.value;
+}
+
+TRegisterSnapshot ParseRegisterDump(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  const bool json = first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
+  TRegisterSnapshot snapshot = json ? ParseJson(text) : ParseTable(text);
+  if (snapshot.Size() == 0) NotADump("в нём нет ни одного регистра");
+  return snapshot;
+}
+
+TRegisterSnapshot ReadRegisterDumpFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TRegisterDumpError(kOpenMessage + path.string());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return ParseRegisterDump(text);
+  } catch (const TRegisterDumpError& e) {
+    throw TRegisterDumpError(path.string() + ": это не снимок регистров (" + e.what() + ")");
+  }
+}
+
+std::vector<TRegisterDumpRow> ChangedRows(const std::vector<TRegisterDumpRow>& rows,
+                                          const TRegisterSnapshot& snapshot) {
+  std::vector<TRegisterDumpRow> changed;
+  for (const TRegisterDumpRow& row : rows)
+    if (snapshot.Differs(row)) changed.push_back(row);
+  return changed;
+}
+
+}  // namespace riradevir
