@@ -125,6 +125,29 @@ void Refresh(QPainter& p, const QColor& color, const QString& letter) {
   p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, letter);
 }
 
+// A sheet of register rows; comparing puts a second sheet behind it.
+void Snapshot(QPainter& p, bool compare) {
+  const auto sheet = [&p](QRectF rect, const QColor& fill) {
+    p.setPen(QPen(QColor(80, 80, 80), 1.5));
+    p.setBrush(fill);
+    p.drawRect(rect);
+    p.setPen(QPen(QColor(120, 120, 120), 2));
+    for (qreal y = rect.top() + 5; y < rect.bottom() - 2; y += 5)
+      p.drawLine(QPointF(rect.left() + 4, y), QPointF(rect.right() - 4, y));
+  };
+  if (compare) sheet(QRectF(11, 3, 17, 21), QColor(255, 221, 150));
+  sheet(compare ? QRectF(4, 8, 17, 21) : QRectF(7, 4, 18, 24), Qt::white);
+}
+
+// An amber arrow to the next (down) or the previous (up) difference.
+void StepArrow(QPainter& p, bool down) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(215, 140, 20));
+  const qreal tip = down ? 28 : 4, base = down ? 14 : 18;
+  p.drawPolygon(QPolygonF({QPointF(16, tip), QPointF(5, base), QPointF(27, base)}));
+  p.drawRect(down ? QRectF(11, 4, 10, 11) : QRectF(11, 17, 10, 11));
+}
+
 }  // namespace
 
 QIcon CommandIcon(int id) {
@@ -162,6 +185,12 @@ QIcon CommandIcon(int id) {
         p.drawLine(6, 16, 26, 16);
         if (id == cmd::kAddProfile) p.drawLine(16, 6, 16, 26);
       });
+    case cmd::kSaveRegisterSnapshot:
+    case cmd::kCompareRegisterSnapshot:
+      return Draw([id](QPainter& p) { Snapshot(p, id == cmd::kCompareRegisterSnapshot); });
+    case cmd::kPreviousDifference:
+    case cmd::kNextDifference:
+      return Draw([id](QPainter& p) { StepArrow(p, id == cmd::kNextDifference); });
     default:
       return {};
   }

@@ -26,6 +26,11 @@ constexpr int kStart = 5007;
 constexpr int kStop = 5107;
 constexpr int kAddProfile = 5014;
 constexpr int kRemoveProfile = 5015;
+constexpr int kSaveRegisterSnapshot = 5020;
+constexpr int kCompareRegisterSnapshot = 5021;
+constexpr int kClearRegisterComparison = 5022;
+constexpr int kPreviousDifference = 5023;
+constexpr int kNextDifference = 5024;
 
 }  // namespace riradevir::cmd
 

@@ -53,6 +53,10 @@ void CBasicSinglePane::AddBelowGrid(QWidget* widget) {
   if (auto* box = qobject_cast<QVBoxLayout*>(layout())) box->addWidget(widget);
 }
 
+void CBasicSinglePane::AddBelowToolBar(QWidget* widget) {
+  if (auto* box = qobject_cast<QVBoxLayout*>(layout())) box->insertWidget(toolbar_ ? 1 : 0, widget);
+}
+
 void CBasicSinglePane::EnsureFilled() {
   if (filled_ || !grid_) return;
   filled_ = true;

@@ -44,6 +44,8 @@ class CBasicSinglePane : public QWidget {
   bool IsFilled() const { return filled_; }
   // Puts a widget under the grid (the pane takes it over).
   void AddBelowGrid(QWidget* widget);
+  // Puts a widget between the toolbar and the grid (the pane takes it over).
+  void AddBelowToolBar(QWidget* widget);
   // The toolbar's filter box, when the pane has one.
   QLineEdit* SearchBox() const { return searchBox_; }
 

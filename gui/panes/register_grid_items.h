@@ -53,6 +53,8 @@ class TRegisterGridItem : public CPropertyGridItem {
 
   TRegisterRecord& Record() const { return *record_; }
   TRegGroupGridItem<Policy>* Group() const { return group_; }
+  // Differs from the compared snapshot.
+  bool IsMarked() const override { return record_->difference.has_value(); }
   void SetGroup(TRegGroupGridItem<Policy>* group) { group_ = group; }
 
  private:
@@ -87,6 +89,11 @@ class TRegGroupGridItem : public CPropertyGridItem {
     RefreshReferenceText();
   }
   const std::vector<TMember*>& Members() const { return members_; }
+  bool IsMarked() const override {
+    for (const TMember* member : members_)
+      if (member->IsMarked()) return true;
+    return false;
+  }
 
   virtual QString CurrentText() const { return Text(&TRegisterRecord::currentValue); }
   QString ReferenceText() const { return Text(&TRegisterRecord::referenceValue); }

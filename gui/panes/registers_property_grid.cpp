@@ -36,6 +36,7 @@ CRegistersPropertyGrid::CRegistersPropertyGrid(TRegistersSet& registers)
 void CRegistersPropertyGrid::FillToolBar() {
   AddToolBarCommand(cmd::kUpdateAllRegisters, "Обновить все");
   AddToolBarCommand(cmd::kUpdateRegister, "Обновить регистр");
+  AddSnapshotTools();
   AddSearchBox();
 }
 
@@ -67,6 +68,7 @@ TRegisterRow* CRegistersPropertyGrid::AddRegisterRow(CPropertyGridItem* parent, 
                                                      int profile) {
   auto* row = parent->AddChildItem(std::make_unique<TRegisterRow>(AddRecord(id, channel, profile)));
   row->SetDescription(DescriptionOf(row->Record()));
+  SetSnapshotTips(row);
   return row;
 }
 
@@ -84,6 +86,7 @@ void CRegistersPropertyGrid::AddGroupRow(CPropertyGridItem* parent, int lowId, i
     if (reg) addresses << members[k]->Caption() + " " + ChipAddressText(reg->GetAddress());
   }
   group->SetDescription(description + "\nАдреса: " + addresses.join(", "));
+  SetSnapshotTips(group);
 }
 
 void CRegistersPropertyGrid::AddCategory(int channel) {
@@ -189,6 +192,7 @@ void CRegistersPropertyGrid::ShowCachedValues() {
     if (const auto reg = registers_.Get(record.id, record.channel, record.profile))
       record.currentValue = reg->CachedValue();
   }
+  RefreshComparison();
   Grid()->Refresh();
 }
 
@@ -211,6 +215,7 @@ void CRegistersPropertyGrid::ReloadAfterConnect() {
   for (TRegisterRecord& record : records_) ReadRecord(record);
   Grid()->Refresh();
   for (TRegisterRecord& record : records_) record.referenceValue = record.currentValue;
+  RefreshComparison();
   Grid()->Refresh();
 }
 
@@ -223,16 +228,29 @@ bool CRegistersPropertyGrid::OnCommand(int id) {
     case cmd::kUpdateRegister:
       UpdateCurrent();
       return true;
+    case cmd::kSaveRegisterSnapshot:
+      SaveSnapshot();
+      return true;
+    case cmd::kCompareRegisterSnapshot:
+      CompareWithSnapshot();
+      return true;
+    case cmd::kClearRegisterComparison:
+      ClearComparison();
+      return true;
+    case cmd::kPreviousDifference:
+    case cmd::kNextDifference:
+      StepToDifference(id == cmd::kNextDifference);
+      return true;
     default:
       return false;
   }
 }
 
-void CRegistersPropertyGrid::UpdateAll() {
+bool CRegistersPropertyGrid::UpdateAll() {
   CWaitCursor wait;
   const int total = static_cast<int>(records_.size());
   int done = 0;
-  RunGuarded(Grid(), [&] {
+  const bool updated = RunGuarded(Grid(), [&] {
     for (TRegisterRecord& record : records_) record.referenceValue = record.currentValue;
     for (TRegisterRecord& record : records_) {
       ReadRecord(record);
@@ -242,8 +260,10 @@ void CRegistersPropertyGrid::UpdateAll() {
     Grid()->Refresh();
   });
   if (progress_) progress_(done, total, true);
+  RefreshComparison();
   emit CachedValuesChanged();
   Grid()->setFocus();
+  return updated;
 }
 
 void CRegistersPropertyGrid::UpdateCurrent() {
@@ -261,6 +281,7 @@ void CRegistersPropertyGrid::UpdateCurrent() {
     } else {
       return;
     }
+    RefreshComparison();
     Grid()->Refresh();
   });
   emit CachedValuesChanged();
@@ -275,6 +296,7 @@ int CRegistersPropertyGrid::OnGridNotify(int code, CPropertyGridItem* item) {
     AfterEdit(item);
   });
   // Also after a failure: the rows show what their records hold now.
+  RefreshComparison();
   Grid()->Refresh();
   emit CachedValuesChanged();
   return 0;

@@ -5,12 +5,18 @@
 // board at once and is read back; a full update highlights what changed since the last one.
 
 #include <functional>
+#include <optional>
 
 #include "gui/panes/basic_single_pane.h"
 #include "gui/panes/register_grid_items.h"
 #include "gui/views/register_bits_view.h"
 #include "logic/hex_view_policy.h"
+#include "logic/register_dump.h"
 #include "logic/register_record.h"
+
+class QAction;
+class QLabel;
+class QToolBar;
 
 namespace riradevir {
 
@@ -29,8 +35,10 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   // Reads every register after a connection was made, then takes the values as the
   // reference of the next full update; errors pass to the caller.
   void ReloadAfterConnect();
-  // "Обновить все" (F6) and "Обновить регистр" (F5).
+  // "Обновить все" (F6), "Обновить регистр" (F5), and the snapshot commands: save, compare,
+  // clear the comparison, step to the previous and the next difference.
   bool OnCommand(int id) override;
+  void LockPane(bool lock) override;
 
   // Progress of a full update: (records read, records in all), called after each record
   // and once more with `finished` when the update ends, also after a failure.
@@ -46,6 +54,13 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   void ShowCachedValues();
   // The register or group of the selected row, for the bit picture.
   std::optional<TBitsTarget> SelectedBitsTarget();
+
+  // Registers that differ from the compared snapshot (all profiles); none without one.
+  std::optional<int> DifferenceCount() const;
+  // The comparison bar under the toolbar, shown while a snapshot is compared, and its text
+  // ("Отличий от снимка before.json: 3").
+  QToolBar* ComparisonBar() const { return comparisonBar_; }
+  QString DifferenceCountText() const;
 
   // The rows of the profile selector of a channel (0 or 1).
   CPropertyGridItemEnum* ProfileSelector(int channel) {
@@ -77,13 +92,34 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
 
   void WriteRecord(TRegisterRecord& record);
   void ReadRecord(TRegisterRecord& record);
-  void UpdateAll();
+  // False when the update failed (the error has been shown).
+  bool UpdateAll();
   void UpdateCurrent();
   // Writes the edited row (or the members of an edited group) and reads it back.
   void AfterEdit(CPropertyGridItem* item);
 
+  // Snapshots (registers_snapshots.cpp).
+  void AddSnapshotTools();
+  void SaveSnapshot();
+  void CompareWithSnapshot();
+  void ClearComparison();
+  // Marks the rows again after their values changed, and shows the count.
+  void RefreshComparison();
+  void StepToDifference(bool forward);
+  // Shows the record's row: its profile chosen, its group open, the row selected.
+  void ShowRecordRow(const TRegisterRecord& record);
+  TRegisterRow* RowOf(const TRegisterRecord& record);
+  void SetSnapshotTips(CPropertyGridItem* row);
+
   TRegistersSet& registers_;
   TRegisterRecords records_;
+  std::optional<TRegisterSnapshot> snapshot_;
+  QString snapshotName_;
+  int differences_ = 0;
+  QToolBar* comparisonBar_ = nullptr;
+  QLabel* differenceLabel_ = nullptr;
+  QAction* clearAction_ = nullptr;
+  QAction* stepActions_[2] = {nullptr, nullptr};  // previous, next
   CPropertyGridItemEnum* selectors_[2] = {nullptr, nullptr};
   TProgressHandler progress_;
 };

@@ -103,6 +103,8 @@ class CPropertyGridItem {
   // The texts of a kList or kCheckBox row, in list order (kCheckBox: on, off).
   virtual QStringList ChoiceTexts() const { return {}; }
   virtual bool IsCategory() const { return false; }
+  // A marked row is drawn on the grid's mark colour (a difference to look at).
+  virtual bool IsMarked() const { return false; }
   // A row may place a widget of its own over its value column (or the whole row). The grid
   // calls this whenever the row is listed; the row creates the widget on the first call as
   // a child of `viewport` and returns the same widget afterwards. The grid's view may delete

@@ -72,9 +72,14 @@ QVariant CPropertyGridModel::data(const QModelIndex& index, int role) const {
       return font;
     }
     case Qt::ForegroundRole:
+      // On the light mark colour the text stays dark whatever the palette.
+      if (item->IsMarked()) return QColor(isValue && item->IsReadOnly() ? Qt::darkGray : Qt::black);
       if (isValue && item->IsReadOnly()) {
         return grid_->palette().brush(QPalette::Disabled, QPalette::Text);
       }
+      return {};
+    case Qt::BackgroundRole:
+      if (item->IsMarked()) return CPropertyGrid::MarkColor();
       return {};
     case Qt::ToolTipRole: {
       const QString tip = item->ToolTip();

@@ -8,6 +8,7 @@
 // or path, TypeText() edits a row exactly as the in-place editor does, PressButton() clicks
 // a row's in-place button, ShownValue() and IsShownBold() read what the value column shows.
 
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -76,6 +77,8 @@ class CPropertyGrid : public QWidget {
   // Off by default: values differing from their default-value text are drawn in bold.
   void SetHighlightChangedValues(bool on);
   bool HighlightsChangedValues() const { return highlightChanged_; }
+  // The background of marked rows: a light amber that dark text stays readable on.
+  static QColor MarkColor() { return QColor(255, 221, 150); }
   // The panel under the rows with the selected row's caption and description; shown by
   // default.
   void ShowDescription(bool show);

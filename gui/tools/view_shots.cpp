@@ -1,11 +1,12 @@
-// A developer's picture of the signal, event-log, registers or bits view at work: the main window
-// in the demonstration mode, a harmonic started on the second channel, the first channel in MODE (a
-// chirp unless told otherwise), with VIEW's tab in front (bits: the registers tab with SEL_REG
-// selected, its bit picture under the grid), drawn into FILE at the window size SIZE (the program's
-// first-run size unless told otherwise; also on the offscreen platform). Runs in a temporary
-// folder, so that neither the settings file nor the log of the working directory changes.
+// A developer's picture of the signal, event-log, registers, bits or compare view at work: the main
+// window in the demonstration mode, a harmonic started on the second channel, the first channel in
+// MODE (a chirp unless told otherwise), with VIEW's tab in front (bits: the registers tab with
+// SEL_REG selected, its bit picture under the grid; compare: the registers tab comparing a snapshot
+// taken before the first channel's mode was started), drawn into FILE at the window size SIZE (the
+// program's first-run size unless told otherwise; also on the offscreen platform). Runs in a
+// temporary folder, so that neither the settings file nor the log of the working directory changes.
 //
-//   view_shots FILE [signal|log|registers|bits] [harmonic|modulation|lfm] [WIDTHxHEIGHT]
+//   view_shots FILE [signal|log|registers|bits|compare] [harmonic|modulation|lfm] [WIDTHxHEIGHT]
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,10 +21,12 @@
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/file_dialogs.h"
 #include "gui/views/signal_view.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
+#include "sim/startup_backend.h"
 
 namespace {
 
@@ -45,9 +48,10 @@ int main(int argc, char** argv) {
   const QString view = args.value(2, "signal");
   const auto mode = static_cast<CModesPane::TMode>(modes.indexOf(args.value(3, "lfm")));
   const QStringList size = args.value(4).split('x');
-  if (args.size() < 2 || !QStringList{"signal", "log", "registers", "bits"}.contains(view) ||
-      static_cast<int>(mode) < 0 || (args.size() > 4 && size.size() != 2)) {
-    QTextStream(stderr) << "usage: view_shots FILE [signal|log|registers|bits] "
+  const QStringList views{"signal", "log", "registers", "bits", "compare"};
+  if (args.size() < 2 || !views.contains(view) || static_cast<int>(mode) < 0 ||
+      (args.size() > 4 && size.size() != 2)) {
+    QTextStream(stderr) << "usage: view_shots FILE [signal|log|registers|bits|compare] "
                            "[harmonic|modulation|lfm] [WIDTHxHEIGHT]\n";
     return 2;
   }
@@ -55,7 +59,11 @@ int main(int argc, char** argv) {
   QTemporaryDir work;
   if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
 
-  SetEmulationMode(true);
+  // The demonstration mode reads zeros: a comparison needs a board that keeps its values.
+  if (view == "compare")
+    SetUsbBackend(sim::MakeVirtualUsbBackend("on"));
+  else
+    SetEmulationMode(true);
   TIOWrapper& wrapper = *GetIOWrapper();
   CMainFrame frame(wrapper, *GetRegistersSet());
   if (size.size() == 2) frame.resize(size[0].toInt(), size[1].toInt());
@@ -90,15 +98,25 @@ int main(int argc, char** argv) {
     chirp->Select(chirp->FindPath({"ЛЧМ"}));
   }
   frame
-      .Dock(view == "log"                           ? pane::kLogView
-            : view == "registers" || view == "bits" ? pane::kRegisters
-                                                    : pane::kSignalView)
+      .Dock(view == "log"      ? pane::kLogView
+            : view != "signal" ? pane::kRegisters
+                               : pane::kSignalView)
       ->raise();
   // The pane the user works in is the one drawn.
   frame.activateWindow();
   RunEvents(100);
   first.Grid()->setFocus();
   frame.SignalView()->Follow(&first);
+  if (view == "compare") {
+    CRegistersPropertyGrid& registers = frame.RegistersGrid();
+    const QString snapshot = QDir(work.path()).filePath("before.json");
+    SetFileDialogPresenter([snapshot](const TFileRequest&) { return snapshot; });
+    registers.OnCommand(cmd::kSaveRegisterSnapshot);
+    first.OnCommand(cmd::kStart);
+    registers.OnCommand(cmd::kUpdateAllRegisters);
+    registers.OnCommand(cmd::kCompareRegisterSnapshot);
+    registers.Grid()->setFocus();
+  }
   if (view == "bits") {
     CPropertyGrid* registers = frame.RegistersGrid().Grid();
     registers->Select(registers->FindPath({"Общие", "SEL_REG"}));

@@ -41,7 +41,7 @@ pictures() {
     >"$scratch/tools.log" 2>&1 || { cat "$scratch/tools.log"; return 1; }
   QT_QPA_PLATFORM=offscreen build/release/gui/riradevir --screenshot "$scratch/main-window.png" &&
     [[ -s $scratch/main-window.png ]] || return 1
-  for view in "signal lfm" "log" "registers"; do
+  for view in "signal lfm" "log" "registers" "compare"; do
     # shellcheck disable=SC2086  # the view and mode are two words
     QT_QPA_PLATFORM=offscreen build/release/gui/view_shots "$scratch/view.png" $view &&
       [[ -s $scratch/view.png ]] || return 1
