@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -287,6 +288,17 @@ void CRegisterBitsView::OpenEditor(const TSegment& segment) {
     const std::uint32_t value = editor->text().trimmed().toUInt(&ok, 16);
     if (!ok || value > Mask(width) || locked_) return;
     WriteSegment(chosen, value);
+  });
+  // Esc drops the typed text: the editor goes before its focus loss could write it.
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), editor_, nullptr, nullptr,
+                               Qt::WidgetShortcut);
+  connect(cancel, &QShortcut::activated, this, [this] {
+    if (!editor_) return;
+    QLineEdit* editor = editor_;
+    editor_ = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
   });
 }
 

@@ -5,6 +5,8 @@
 #include "gui/views/register_bits_view.h"
 
 #include <QLineEdit>
+#include <QTreeView>
+#include <functional>
 #include <QTest>
 
 #include "gui/frame/main_frame.h"
@@ -187,6 +189,51 @@ TEST_F(RegisterBitsViewTest, AWiderFieldIsTypedIntoFromItsLabel) {
   Select(Registers(), {"Общие", "CTR"});
   QTest::mouseDClick(&Bits(), Qt::LeftButton, {}, Bits().LabelRect(14).center());
   EXPECT_EQ(Bits().Editor(), nullptr);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The typed value is kept however the user leaves the editor, and written to the register the
+// editor was opened on, also when leaving it selects another register; Esc drops it.
+TEST_F(RegisterBitsViewTest, TheTypedValueIsWrittenHoweverTheEditorIsLeft) {
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  struct Case {
+    const char* what;
+    std::function<void(QLineEdit*)> leave;
+    std::uint16_t held;
+  };
+  QTreeView* grid = Registers().findChild<QTreeView*>();
+  const Case cases[] = {
+      {"Return", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Return); }, 0x0011},
+      {"Tab", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Tab); }, 0x0012},
+      {"a click on another register",
+       [&](QLineEdit*) {
+         CPropertyGridItem* ctr = Registers().FindPath({"Общие", "CTR"});
+         const QModelIndex index = grid->model()->match(grid->model()->index(0, 0),
+                                                        Qt::DisplayRole, ctr->Caption(), 1,
+                                                        Qt::MatchRecursive)
+                                       .value(0);
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+       },
+       0x0013},
+      {"Esc", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Escape); }, 0x0013},
+  };
+  const int address = Address(reg::SEL_REG, -1);
+  std::uint16_t typed = 0x11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select(Registers(), {"Общие", "SEL_REG"});
+    QTest::mouseDClick(&Bits(), Qt::LeftButton, {}, Bits().LabelRect(0).center());
+    QLineEdit* editor = Bits().Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString::number(typed++, 16));
+    c.leave(editor);
+    QApplication::processEvents();
+    EXPECT_EQ(Bits().Editor(), nullptr);
+    EXPECT_EQ(board->Chip().Held(address), c.held);
+    EXPECT_EQ(board->Chip().Held(Address(reg::CTR, -1)), 0);
+  }
   EXPECT_TRUE(messages.Messages().empty());
 }
 
