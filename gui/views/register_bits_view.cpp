@@ -2,9 +2,9 @@
 
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolTip>
 
 #include "gui/support/qt_text.h"
@@ -290,8 +290,8 @@ void CRegisterBitsView::OpenEditor(const TSegment& segment) {
     WriteSegment(chosen, value);
   });
   // Esc drops the typed text: the editor goes before its focus loss could write it.
-  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), editor_, nullptr, nullptr,
-                               Qt::WidgetShortcut);
+  auto* cancel =
+      new QShortcut(QKeySequence(Qt::Key_Escape), editor_, nullptr, nullptr, Qt::WidgetShortcut);
   connect(cancel, &QShortcut::activated, this, [this] {
     if (!editor_) return;
     QLineEdit* editor = editor_;

@@ -5,9 +5,9 @@
 #include "gui/views/register_bits_view.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
-#include <QTest>
 
 #include "gui/frame/main_frame.h"
 #include "gui/items/item_number_hex.h"
@@ -210,9 +210,9 @@ TEST_F(RegisterBitsViewTest, TheTypedValueIsWrittenHoweverTheEditorIsLeft) {
       {"a click on another register",
        [&](QLineEdit*) {
          CPropertyGridItem* ctr = Registers().FindPath({"Общие", "CTR"});
-         const QModelIndex index = grid->model()->match(grid->model()->index(0, 0),
-                                                        Qt::DisplayRole, ctr->Caption(), 1,
-                                                        Qt::MatchRecursive)
+         const QModelIndex index = grid->model()
+                                       ->match(grid->model()->index(0, 0), Qt::DisplayRole,
+                                               ctr->Caption(), 1, Qt::MatchRecursive)
                                        .value(0);
          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
        },
