@@ -7,10 +7,7 @@
 #include <sstream>
 
 #include "logic/chip_ids.h"
-#include "logic/chip_map.h"
 #include "logic/file_replace.h"
-#include "logic/register.h"
-#include "logic/registers_set.h"
 #include "logic/text_case.h"
 
 namespace riradevir {
@@ -121,22 +118,6 @@ TRegisterSnapshot ParseTable(std::string_view text) {
 }
 
 }  // namespace
-
-std::vector<TRegisterDumpRow> StoredRegisterValues(const TRegistersSet& registers) {
-  std::vector<TRegisterDumpRow> rows;
-  const auto instances = RegisterInstances();
-  rows.reserve(instances.size());
-  for (const TRegisterInstance& instance : instances) {
-    const TRegisterTarget target{instance.id, instance.channel, instance.profile};
-    const TRegister reg = registers.Get(target.id, target.channel, target.profile);
-    if (!reg) continue;
-    std::optional<std::uint16_t> value;
-    if (TargetAccess(target) & AccessRead) value = reg->CachedValue();
-    rows.push_back(
-        {RegisterName(instance.id), instance.channel, instance.profile, reg->GetAddress(), value});
-  }
-  return rows;
-}
 
 std::string DumpChannelText(int channel) {
   return channel == kCommonChannel ? "-" : std::to_string(channel + 1);

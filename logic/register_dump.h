@@ -19,17 +19,11 @@
 
 namespace riradevir {
 
-class TRegistersSet;
-
 // A file or text that is not a register dump; what() says which file and what is wrong.
 class TRegisterDumpError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
-
-// Every register of the chip in the register set's order with the value the register set
-// stored last (none for a register that cannot be read), without board traffic.
-std::vector<TRegisterDumpRow> StoredRegisterValues(const TRegistersSet& registers);
 
 // The dump's texts: channel "1"/"2" or "-", profile "0".."63", "all" or "-", value "0x01A2"
 // or "-".

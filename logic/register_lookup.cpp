@@ -120,19 +120,34 @@ void WriteGroup(TRegistersSet& registers, const TRegisterTarget& target, std::ui
   }
 }
 
-std::vector<TRegisterDumpRow> ReadAllRegisters(TRegistersSet& registers) {
+namespace {
+
+// Every register in the register set's order, each readable one with `value` of it.
+template <class Value>
+std::vector<TRegisterDumpRow> AllRegisters(const TRegistersSet& registers, Value value) {
   std::vector<TRegisterDumpRow> rows;
   const auto instances = RegisterInstances();
   rows.reserve(instances.size());
   for (const TRegisterInstance& instance : instances) {
     const TRegisterTarget target{instance.id, instance.channel, instance.profile};
     const TRegister reg = registers.Get(target.id, target.channel, target.profile);
-    std::optional<std::uint16_t> value;
-    if (TargetAccess(target) & AccessRead) value = reg->Read(false);
+    if (!reg) continue;
+    std::optional<std::uint16_t> shown;
+    if (TargetAccess(target) & AccessRead) shown = value(*reg);
     rows.push_back(
-        {RegisterName(instance.id), instance.channel, instance.profile, reg->GetAddress(), value});
+        {RegisterName(instance.id), instance.channel, instance.profile, reg->GetAddress(), shown});
   }
   return rows;
+}
+
+}  // namespace
+
+std::vector<TRegisterDumpRow> ReadAllRegisters(TRegistersSet& registers) {
+  return AllRegisters(registers, [](TRegisterImpl& reg) { return reg.Read(false); });
+}
+
+std::vector<TRegisterDumpRow> StoredRegisterValues(const TRegistersSet& registers) {
+  return AllRegisters(registers, [](const TRegisterImpl& reg) { return reg.CachedValue(); });
 }
 
 }  // namespace riradevir

@@ -81,5 +81,7 @@ struct TRegisterDumpRow {
 // Every register of the chip in the register set's order, each readable one read from the
 // board.
 std::vector<TRegisterDumpRow> ReadAllRegisters(TRegistersSet& registers);
+// The same with the values the register set stored last, without board traffic.
+std::vector<TRegisterDumpRow> StoredRegisterValues(const TRegistersSet& registers);
 
 }  // namespace riradevir
