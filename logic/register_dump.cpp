@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "logic/chip_ids.h"
@@ -17,6 +16,7 @@ using TJson = nlohmann::ordered_json;
 
 constexpr char kSaveMessage[] = "Не удалось сохранить снимок регистров.";
 constexpr char kOpenMessage[] = "Не удалось открыть файл: ";
+constexpr std::size_t kMaxDumpBytes = std::size_t{16} << 20;
 
 [[noreturn]] void NotADump(const std::string& why) {
   throw TRegisterDumpError(why);
@@ -204,8 +204,13 @@ TRegisterSnapshot ParseRegisterDump(std::string_view text) {
 TRegisterSnapshot ReadRegisterDumpFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TRegisterDumpError(kOpenMessage + path.string());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A dump of every register is some 80 KB; reading stops well past that, so that a device
+  // or a huge file chosen by mistake is refused instead of filling the memory.
+  std::string text(kMaxDumpBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   try {
+    if (text.size() > kMaxDumpBytes) NotADump("файл больше " + std::to_string(kMaxDumpBytes >> 20) + " МБ");
     return ParseRegisterDump(text);
   } catch (const TRegisterDumpError& e) {
     throw TRegisterDumpError(path.string() + ": это не снимок регистров (" + e.what() + ")");

@@ -134,8 +134,10 @@ TEST(RegisterDump, FilesAreSavedWholeAndTheirErrorsNameThem) {
   const auto notADump = dir.Path() / "notes.txt";
   std::ofstream(notADump) << "hello\n";
   const auto missing = dir.Path() / "nothing.json";
+  const std::filesystem::path endless = "/dev/zero";
   for (const auto& [file, why] : {std::pair{notADump, "это не снимок регистров (строка 1"},
-                                  std::pair{missing, "Не удалось открыть файл"}}) {
+                                  std::pair{missing, "Не удалось открыть файл"},
+                                  std::pair{endless, "файл больше 16 МБ"}}) {
     try {
       ReadRegisterDumpFile(file);
       ADD_FAILURE() << file;
