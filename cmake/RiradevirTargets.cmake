@@ -11,11 +11,13 @@ function(riradevir_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# riradevir_tests(FOLDER [DEPS ...] [LAUNCHER program]): one test program per
-# tests/FOLDER/*_test.cpp, so that one broken test file never stops the others from building.
-# LAUNCHER runs each test program (listing its tests included) through another program.
+# riradevir_tests(FOLDER [DEPS ...] [LAUNCHER program] [SCRIPTED_BOARD_LAUNCHER program]): one
+# test program per tests/FOLDER/*_test.cpp, so that one broken test file never stops the others
+# from building. LAUNCHER runs each test program (listing its tests included) through another
+# program. Programs named scripted_* use the scripted USB board: they link it and run through
+# SCRIPTED_BOARD_LAUNCHER, and are left out without it.
 function(riradevir_tests folder)
-  cmake_parse_arguments(ARG "" "LAUNCHER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAUNCHER;SCRIPTED_BOARD_LAUNCHER" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.cpp)
   # The folder's shared test helpers are compiled once, not once per test program.
@@ -32,16 +34,26 @@ function(riradevir_tests folder)
   foreach(source IN LISTS sources)
     get_filename_component(stem ${source} NAME_WE)
     set(target ${folder}_${stem})
+    set(launcher ${ARG_LAUNCHER})
+    if(stem MATCHES "^scripted_" AND NOT ARG_LAUNCHER)
+      if(NOT ARG_SCRIPTED_BOARD_LAUNCHER)
+        continue()
+      endif()
+      set(launcher ${ARG_SCRIPTED_BOARD_LAUNCHER})
+    endif()
     add_executable(${target} ${source})
+    if(stem MATCHES "^scripted_" AND NOT ARG_LAUNCHER)
+      target_link_libraries(${target} PRIVATE scripted_usb_board)
+    endif()
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     # Whole archive: a helper may register a test environment nothing else refers to.
     if(support_lib)
       target_link_libraries(${target} PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${support_lib}>)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-    if(ARG_LAUNCHER)
+    if(launcher)
       # Test discovery runs the program through this too.
-      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -37,6 +37,8 @@ TUsbError::TUsbError(UsbStatus status) : std::logic_error(UsbStatusText(status))
 
 TClockMissingError::TClockMissingError() : std::logic_error(kClockErrorMessage) {}
 
+TBoardUnpluggedError::TBoardUnpluggedError() : std::logic_error(kBoardUnpluggedMessage) {}
+
 bool IsUsbStatus(const std::exception& error, UsbStatus status) {
   const auto* usb = dynamic_cast<const TUsbError*>(&error);
   return usb != nullptr && usb->Status() == status;

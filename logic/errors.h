@@ -28,6 +28,13 @@ class TClockMissingError : public std::logic_error {
   TClockMissingError();
 };
 
+// The board has left the bus: the link is closed without a word to the board, and every
+// board call fails with this error until the link is closed or opened again.
+class TBoardUnpluggedError : public std::logic_error {
+ public:
+  TBoardUnpluggedError();
+};
+
 // True for an error raised from USB status `status`.
 bool IsUsbStatus(const std::exception& error, UsbStatus status);
 // True for an error that says the link is not open (status "Invalid handle").

@@ -9,6 +9,7 @@
 #include "logic/FirmwareReader.h"
 #include "logic/bootloader_constants.h"
 #include "logic/emulation_mode.h"
+#include "logic/errors.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
 
@@ -37,20 +38,26 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
   const TFirmwareDevice* device = FindFirmwareDevice(code);
   if (device == nullptr && handle != kInvalidUsbHandle)
     throw std::logic_error(UnknownDeviceMessage(code));
-  if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2))
+  if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2)) {
+    if (handle != kInvalidUsbHandle && !layer.CheckPresent()) throw TBoardUnpluggedError();
     throw std::logic_error("Ошибка установки кодов флеш-ключей.");
+  }
   if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));  // not reached
 
   const auto lastPage = static_cast<std::uint8_t>(device->lastPage);
   std::uint32_t total = 0;
   for (std::uint32_t page = kFirstApplicationPage; page <= lastPage; ++page)
     if (image.pageUsed[page] != 0) ++total;
+  // A step that fails because the board has left the bus says so, and nothing more is sent.
+  const auto fail = [&](const std::string& message) {
+    if (!layer.CheckPresent()) throw TBoardUnpluggedError();
+    throw std::logic_error(message);
+  };
   const auto report = [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done) {
     if (progress) progress(step, page, done, total);
   };
 
-  if (!ErasePage(handle, lastPage))
-    throw std::logic_error("Ошибка удаления страницы проверки сигнатуры");
+  if (!ErasePage(handle, lastPage)) fail("Ошибка удаления страницы проверки сигнатуры");
   report(TFirmwareStep::kErase, lastPage, 0);
 
   std::uint32_t done = 0;
@@ -58,17 +65,16 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     if (image.pageUsed[page] == 0) continue;
     std::uint16_t crc = 0;
     if (!WritePage(handle, image.data, static_cast<std::uint8_t>(page), crc))
-      throw std::logic_error("Ошибка записи странцы " + std::to_string(page));
+      fail("Ошибка записи странцы " + std::to_string(page));
     if (PageCrc(image.data, page) != crc)
       throw std::logic_error("Неправильная контрольная сумма у страницы " + std::to_string(page));
     report(TFirmwareStep::kWrite, page, ++done);
   }
 
-  if (!WriteSignature(handle)) throw std::logic_error("Ошибка записи проверочной подписи.");
+  if (!WriteSignature(handle)) fail("Ошибка записи проверочной подписи.");
   layer.GetBootloaderInfo(layer.GetDeviceInfo());
-  if (layer.GetDeviceInfo().signature != kValidationSignature)
-    throw std::logic_error("Ошибка проверки подписи");
-  if (!SetFlashKeys(handle, 0x00, 0x00)) throw std::logic_error("Ошибка очистки кодов флеш-ключей");
+  if (layer.GetDeviceInfo().signature != kValidationSignature) fail("Ошибка проверки подписи");
+  if (!SetFlashKeys(handle, 0x00, 0x00)) fail("Ошибка очистки кодов флеш-ключей");
   report(TFirmwareStep::kSign, lastPage, done);
 }
 

@@ -7,6 +7,7 @@
 #include "logic/emulation_mode.h"
 #include "logic/errors.h"
 #include "logic/hex_dump.h"
+#include "logic/messages.h"
 #include "logic/usb_device.h"
 
 RIRADEVIR_LOG_SOURCE("io_layer", "logic/io_layer.cpp")
@@ -83,6 +84,8 @@ std::vector<TDeviceEntry> TLayerIO::ListDevices(int kind) {
 
 void TLayerIO::Open(std::uint32_t deviceNumber, int mode) {
   LOG_INFO("Открываем девайс");
+  lost_ = false;
+  lossNotice_ = false;
   if (EmulationMode()) {
     handle_ = kEmulatedHandle;
   } else {
@@ -96,12 +99,39 @@ void TLayerIO::Open(std::uint32_t deviceNumber, int mode) {
   mode_ = mode;
 }
 
+bool TLayerIO::CheckPresent() {
+  if (lost_) return false;
+  if (!open_ || EmulationMode() || handle_ == kInvalidUsbHandle) return true;
+  if (!UsbDeviceGone(handle_)) return true;
+  LetGoOfLostBoard();
+  return false;
+}
+
+void TLayerIO::LetGoOfLostBoard() {
+  LOG_ERROR(kBoardUnpluggedMessage);
+  // The backend says nothing to a board that has gone; the handle's resources are freed.
+  UsbClose(handle_);
+  handle_ = kInvalidUsbHandle;
+  open_ = false;
+  mode_ = 0;
+  expectedReply_ = 0;
+  faultReported_ = false;
+  lost_ = true;
+  lossNotice_ = true;
+}
+
+void TLayerIO::Check(UsbStatus status) {
+  if (status == kUsbSuccess || status == kUsbIoPending) return;
+  if (!CheckPresent()) throw TBoardUnpluggedError();
+  CheckUsbStatus(status);
+}
+
 void TLayerIO::DiscardStaleReply() {
   std::uint32_t waiting = 0;
   std::uint8_t queue = kUsbRxEmpty;
-  CheckUsbStatus(UsbQueueStatus(handle_, &waiting, &queue));
+  Check(UsbQueueStatus(handle_, &waiting, &queue));
   if (waiting == 0) return;
-  CheckUsbStatus(UsbFlush(handle_, false, true));
+  Check(UsbFlush(handle_, false, true));
   if (!faultReported_) LOG_WARN("Сбрасываем приём: ", waiting, " байт от прежнего ответа");
   faultReported_ = false;
 }
@@ -124,6 +154,9 @@ void TLayerIO::Close() {
     if (!EmulationMode()) CheckUsbStatus(UsbClose(handle_));
     handle_ = kInvalidUsbHandle;
   }
+  // Closing by hand after a loss: the loss needs no more telling.
+  lost_ = false;
+  lossNotice_ = false;
   open_ = false;
   mode_ = 0;
   expectedReply_ = 0;
@@ -131,6 +164,7 @@ void TLayerIO::Close() {
 }
 
 void TLayerIO::Write(const TCommand& command) {
+  if (lost_) throw TBoardUnpluggedError();
   if (!open_) throw TUsbError(kUsbInvalidHandle);
   const TBytes bytes = command->GetBytes();
   expectedReply_ = 0;
@@ -139,14 +173,14 @@ void TLayerIO::Write(const TCommand& command) {
     // One queue-status call; nothing more unless something is left over.
     if (command->ReplyLength() > 0) DiscardStaleReply();
     std::uint32_t sent = 0;
-    CheckUsbStatus(
-        UsbWrite(handle_, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &sent));
+    Check(UsbWrite(handle_, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &sent));
     expectedReply_ = command->ReplyLength();
   }
   LOG_DEBUG("W ", HexDump(bytes));
 }
 
 TBytes TLayerIO::Read() {
+  if (lost_) throw TBoardUnpluggedError();
   if (!open_) throw TUsbError(kUsbInvalidHandle);
   TBytes reply(2, 0);
   const std::size_t expected = std::exchange(expectedReply_, 0);
@@ -169,6 +203,7 @@ TBytes TLayerIO::Read() {
     }
     // A reply still on its way, or the rest of a reply cut short, would otherwise answer the
     // next command.
+    if (status != kUsbSuccess && status != kUsbReadTimeout) Check(status);
     if (status == kUsbReadTimeout) FlushAfterFault("ответ не пришёл вовремя", 0, 0);
     CheckUsbStatus(status);
     reply.resize(std::min<std::size_t>(got, reply.size()));

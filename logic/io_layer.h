@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logic/command.h"
@@ -41,6 +42,14 @@ class TLayerIO {
   TBytes Read();
 
   bool IsOpen() const { return open_; }
+
+  // Whether the open board is still on the bus; asks the backend, which sends nothing to the
+  // board. A board found gone is let go at once (see TBoardUnpluggedError): false then, and
+  // until the link is closed or opened again. True while nothing is open.
+  bool CheckPresent();
+  // True once for each loss of the board, whether CheckPresent or a failing transfer found
+  // it, so that the user is told once; Close forgets an untold loss.
+  bool TakeLossNotice() { return std::exchange(lossNotice_, false); }
   int GetMode() const { return mode_; }
   UsbHandle GetHandle() const { return handle_; }
   TBootloaderInfo& GetDeviceInfo() { return deviceInfo_; }
@@ -50,6 +59,10 @@ class TLayerIO {
 
  private:
   void DiscardStaleReply();
+  // Passes a successful status; a failure caused by the board leaving the bus becomes
+  // TBoardUnpluggedError, any other the status's own error.
+  void Check(UsbStatus status);
+  void LetGoOfLostBoard();
   void FlushAfterFault(const char* what, std::size_t got, std::size_t expected);
 
   bool open_ = false;
@@ -61,6 +74,9 @@ class TLayerIO {
   // A faulty reply has been reported and flushed; what of it arrives later is discarded
   // without another log line.
   bool faultReported_ = false;
+  // The board left the bus while open; cleared by Open and Close.
+  bool lost_ = false;
+  bool lossNotice_ = false;
 };
 
 std::shared_ptr<TLayerIO> GetLayerIO();

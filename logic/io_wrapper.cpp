@@ -14,6 +14,7 @@
 #include "logic/io_wrapper_log.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
+#include "logic/usb_device.h"
 
 namespace riradevir {
 
@@ -96,6 +97,15 @@ std::vector<TDeviceEntry> TIOWrapper::GetDeviceEntries(int kind) {
     LOG_ERROR(e.what());
     throw;
   }
+}
+
+bool TIOWrapper::TakeBoardUnplugged() {
+  layer_->CheckPresent();
+  return layer_->TakeLossNotice();
+}
+
+std::uint64_t TIOWrapper::DeviceListStamp() const {
+  return EmulationMode() ? 0 : UsbDeviceListStamp();
 }
 
 void TIOWrapper::RequireConnected() const {

@@ -42,6 +42,13 @@ class TIOWrapper {
   // The same boards with their enumeration numbers, which is what Connect takes.
   std::vector<TDeviceEntry> GetDeviceEntries(int kind);
   void RequireConnected() const;
+  // Whether the board has left the bus since the link was opened, asked without a word to the
+  // board (cheap enough for a few times a second). True once for each loss, also for one
+  // that a failing board call found first; the link is closed by then and every board call
+  // fails with TBoardUnpluggedError until Disconnect or the next Connect.
+  bool TakeBoardUnplugged();
+  // Changes whenever a board arrives or leaves (see TUsbBackend::DeviceListStamp).
+  std::uint64_t DeviceListStamp() const;
   bool CheckClockGenerator();
   // `progress` (may be empty) follows the programming sequence page by page.
   void UpdateFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress = {});

@@ -8,7 +8,11 @@ inline constexpr const char* kClockErrorMessage = "Connection error: clock signa
 inline constexpr const char* kNotConnectedMessage = "Устройство не подключено.";
 // What the user is told for a link that is not open, and for a missing clock.
 inline constexpr const char* kBoardMissingMessage = "Отладочная плата не подключена.";
-inline constexpr const char* kClockMissingMessage = "Не удалось обнаружить источник тактового сигнала.";
+inline constexpr const char* kClockMissingMessage =
+    "Не удалось обнаружить источник тактового сигнала.";
+// The board left the bus while connected: said once, in the status bar, a message box and
+// the event log.
+inline constexpr const char* kBoardUnpluggedMessage = "Отладочная плата отключена.";
 // A modulation task with fewer durations than profiles.
 inline constexpr const char* kMissingDurationMessage = "Не задана длительность профиля модуляции.";
 

@@ -65,6 +65,15 @@ class TUsbBackend {
   // reply sleeps instead of spinning; it returns as soon as bytes are there.
   virtual UsbStatus QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
                                 std::uint8_t& queueStatus) = 0;
+
+  // True once the device behind an open handle has left the bus. Sends nothing to the
+  // device and returns at once, so that a caller may ask a few times a second; false for a
+  // handle that is not open. A backend that cannot tell says false.
+  virtual bool IsGone(UsbHandle /*handle*/) { return false; }
+  // A number that changes whenever a device of the board's kind arrives or leaves, so that a
+  // list on screen knows when to list again. Cheap and sends nothing to any device. A backend
+  // that cannot tell keeps it constant.
+  virtual std::uint64_t DeviceListStamp() { return 0; }
 };
 
 // The process-wide backend; the libusb backend unless one was selected.

@@ -118,6 +118,16 @@ UsbStatus UsbQueueStatus(UsbHandle handle, std::uint32_t* bytesWaiting, std::uin
   return status;
 }
 
+bool UsbDeviceGone(UsbHandle handle) {
+  std::lock_guard lock(usbMutex);
+  return GetUsbBackend()->IsGone(handle);
+}
+
+std::uint64_t UsbDeviceListStamp() {
+  std::lock_guard lock(usbMutex);
+  return GetUsbBackend()->DeviceListStamp();
+}
+
 void CheckUsbStatus(UsbStatus status) {
   if (status == kUsbSuccess || status == kUsbIoPending) return;
   throw TUsbError(status);

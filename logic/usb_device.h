@@ -16,12 +16,13 @@ UsbStatus UsbProductString(std::uint32_t device, char* buffer, std::uint32_t opt
 UsbStatus UsbOpen(std::uint32_t device, UsbHandle* handle);
 UsbStatus UsbClose(UsbHandle handle);
 UsbStatus UsbRead(UsbHandle handle, void* buffer, std::uint32_t wanted, std::uint32_t* got);
-UsbStatus UsbWrite(UsbHandle handle, const void* buffer, std::uint32_t count,
-                   std::uint32_t* sent);
+UsbStatus UsbWrite(UsbHandle handle, const void* buffer, std::uint32_t count, std::uint32_t* sent);
 UsbStatus UsbFlush(UsbHandle handle, bool transmit, bool receive);
 UsbStatus UsbSetTimeouts(std::uint32_t readMs, std::uint32_t writeMs);
-UsbStatus UsbQueueStatus(UsbHandle handle, std::uint32_t* bytesWaiting,
-                         std::uint8_t* queueStatus);
+UsbStatus UsbQueueStatus(UsbHandle handle, std::uint32_t* bytesWaiting, std::uint8_t* queueStatus);
+// What TUsbBackend::IsGone and TUsbBackend::DeviceListStamp tell, under the same lock.
+bool UsbDeviceGone(UsbHandle handle);
+std::uint64_t UsbDeviceListStamp();
 
 // Returns on success (0, 15); otherwise throws TUsbError (logic/errors.h), whose text
 // is the status text.

@@ -37,6 +37,7 @@ constexpr auto kCancelWait = std::chrono::seconds(2);
 constexpr std::uint32_t kDefaultTimeoutMs = 1000;
 constexpr std::uint32_t kInfiniteTimeout = 0xFFFFFFFF;
 constexpr std::uint16_t kEnglishUs = 0x0409;
+constexpr std::size_t kLeftNoticesKept = 16;
 
 // libusb counts 0 as "no limit"; a zero time-out asked by the caller means "hardly wait".
 unsigned LibusbTimeout(std::uint32_t ms) {
@@ -143,6 +144,7 @@ class TLibusbBackend final : public TUsbBackend {
   ~TLibusbBackend() override {
     for (auto& [id, device] : open_) CloseDevice(device);
     open_.clear();
+    if (hotplug_) libusb_hotplug_deregister_callback(context_, hotplugHandle_);
     StopEvents();
     ForgetDevices();
     if (context_ != nullptr) libusb_exit(context_);
@@ -193,6 +195,11 @@ class TLibusbBackend final : public TUsbBackend {
     if (const int rc = libusb_open(devices_[device], &opened.handle); rc != LIBUSB_SUCCESS) {
       return StatusOf(rc, kUsbDeviceIoFailed, kUsbDeviceIoFailed);
     }
+    {
+      // A notice about an earlier device at the same address is not about this one.
+      std::lock_guard leftLock(leftMutex_);
+      std::erase(left_, devices_[device]);
+    }
     if (const UsbStatus status = SetUp(opened); status != kUsbSuccess) {
       libusb_close(opened.handle);
       return status;
@@ -200,7 +207,7 @@ class TLibusbBackend final : public TUsbBackend {
     StartEvents();
     if (const UsbStatus status = StartPump(opened); status != kUsbSuccess) {
       CloseDevice(opened);
-      if (open_.empty()) StopEvents();
+      if (open_.empty() && !hotplug_) StopEvents();
       return status;
     }
     handle = nextHandle_++;
@@ -212,10 +219,47 @@ class TLibusbBackend final : public TUsbBackend {
     std::lock_guard lock(mutex_);
     const auto it = open_.find(handle);
     if (it == open_.end()) return kUsbInvalidHandle;
+    Left(it->second);
     CloseDevice(it->second);
     open_.erase(it);
-    if (open_.empty()) StopEvents();
+    if (open_.empty() && !hotplug_) StopEvents();
     return kUsbSuccess;
+  }
+
+  bool IsGone(UsbHandle handle) override {
+    std::lock_guard lock(mutex_);
+    const auto it = open_.find(handle);
+    if (it == open_.end()) return false;
+    TOpenDevice& device = it->second;
+    if (Gone(device) || Left(device)) return true;
+    if (hotplug_) return false;
+    // Without hot-plug notices: the device is gone when the bus no longer lists it.
+    libusb_device** list = nullptr;
+    const ssize_t n = libusb_get_device_list(context_, &list);
+    if (n < 0) return false;
+    const libusb_device* mine = libusb_get_device(device.handle);
+    const bool listed = std::find(list, list + n, mine) != list + n;
+    libusb_free_device_list(list, 1);
+    if (!listed) MarkGone(device);
+    return !listed;
+  }
+
+  std::uint64_t DeviceListStamp() override {
+    std::lock_guard lock(mutex_);
+    if (!OpenContext()) return 0;
+    if (hotplug_) return arrivals_.load();
+    // Without hot-plug notices: the accepted devices now on the bus, by bus and address.
+    libusb_device** list = nullptr;
+    const ssize_t n = libusb_get_device_list(context_, &list);
+    if (n < 0) return 0;
+    std::uint64_t stamp = 0;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (!Accepted(list[i])) continue;
+      stamp = stamp * 1000003 + (static_cast<std::uint64_t>(libusb_get_bus_number(list[i])) << 8) +
+              libusb_get_device_address(list[i]) + 1;
+    }
+    libusb_free_device_list(list, 1);
+    return stamp;
   }
 
   UsbStatus Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t wanted,
@@ -256,7 +300,7 @@ class TLibusbBackend final : public TUsbBackend {
     const auto it = open_.find(handle);
     if (it == open_.end()) return kUsbInvalidHandle;
     TOpenDevice& device = it->second;
-    if (Gone(device)) return kUsbDeviceIoFailed;
+    if (Gone(device) || Left(device)) return kUsbDeviceIoFailed;
     if (count == 0) return kUsbSuccess;
     int transferred = 0;
     const int rc =
@@ -316,12 +360,64 @@ class TLibusbBackend final : public TUsbBackend {
 
  private:
   // libusb starts at the first enumeration, not with the program: its start scans the buses.
+  // Where the system offers hot-plug notices, they are taken from the start, and the event
+  // thread runs from then on: it sleeps in libusb until a device comes or goes.
   bool OpenContext() {
     if (context_ == nullptr && !contextFailed_) {
       contextFailed_ = libusb_init(&context_) != LIBUSB_SUCCESS;
-      if (contextFailed_) context_ = nullptr;
+      if (contextFailed_) {
+        context_ = nullptr;
+      } else if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0) {
+        hotplug_ =
+            libusb_hotplug_register_callback(
+                context_,
+                static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                                  LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+                static_cast<libusb_hotplug_flag>(0), kBoardVendorId, LIBUSB_HOTPLUG_MATCH_ANY,
+                LIBUSB_HOTPLUG_MATCH_ANY, &OnHotplug, this, &hotplugHandle_) == LIBUSB_SUCCESS;
+        if (hotplug_) StartEvents();
+      }
     }
     return context_ != nullptr;
+  }
+
+  // On the event thread: only the notice's own lock is taken here, since the backend's lock
+  // may be held by a caller waiting for this thread (closing cancels a transfer).
+  static int LIBUSB_CALL OnHotplug(libusb_context* /*context*/, libusb_device* device,
+                                   libusb_hotplug_event event, void* self) {
+    auto& backend = *static_cast<TLibusbBackend*>(self);
+    if (!backend.Accepted(device)) return 0;
+    if (event == LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT) {
+      std::lock_guard lock(backend.leftMutex_);
+      // Only open devices are matched: old notices of devices never opened are dropped.
+      if (backend.left_.size() >= kLeftNoticesKept) backend.left_.erase(backend.left_.begin());
+      backend.left_.push_back(device);
+    }
+    ++backend.arrivals_;
+    return 0;  // stay registered
+  }
+
+  bool Accepted(libusb_device* device) const {
+    libusb_device_descriptor descriptor{};
+    if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS) return false;
+    return descriptor.idVendor == kBoardVendorId &&
+           std::find(productIds_.begin(), productIds_.end(), descriptor.idProduct) !=
+               productIds_.end();
+  }
+
+  // Whether a hot-plug notice said the open device left; it is then marked gone. The notice
+  // is taken from the list (the device object may be reused once every handle is closed).
+  bool Left(TOpenDevice& device) {
+    if (!hotplug_) return false;
+    libusb_device* mine = libusb_get_device(device.handle);
+    {
+      std::lock_guard lock(leftMutex_);
+      const auto it = std::find(left_.begin(), left_.end(), mine);
+      if (it == left_.end()) return false;
+      left_.erase(it);
+    }
+    MarkGone(device);
+    return true;
   }
 
   // Lists the accepted devices in bus order, so that their numbers do not depend on the
@@ -333,14 +429,7 @@ class TLibusbBackend final : public TUsbBackend {
     const ssize_t n = libusb_get_device_list(context_, &list);
     if (n < 0) return kUsbDeviceNotFound;
     for (ssize_t i = 0; i < n; ++i) {
-      libusb_device_descriptor descriptor{};
-      if (libusb_get_device_descriptor(list[i], &descriptor) != LIBUSB_SUCCESS) continue;
-      if (descriptor.idVendor != kBoardVendorId) continue;
-      if (std::find(productIds_.begin(), productIds_.end(), descriptor.idProduct) ==
-          productIds_.end()) {
-        continue;
-      }
-      devices_.push_back(libusb_ref_device(list[i]));
+      if (Accepted(list[i])) devices_.push_back(libusb_ref_device(list[i]));
     }
     libusb_free_device_list(list, 1);
     std::sort(devices_.begin(), devices_.end(), [](libusb_device* a, libusb_device* b) {
@@ -547,6 +636,11 @@ class TLibusbBackend final : public TUsbBackend {
   std::uint32_t writeTimeoutMs_ = kDefaultTimeoutMs;
   std::thread events_;
   std::atomic<bool> stopEvents_ = false;
+  bool hotplug_ = false;
+  libusb_hotplug_callback_handle hotplugHandle_ = 0;
+  std::atomic<std::uint64_t> arrivals_ = 0;  // hot-plug notices of accepted devices
+  std::mutex leftMutex_;
+  std::vector<libusb_device*> left_;  // devices a notice said left, not yet matched
 };
 
 }  // namespace

@@ -144,4 +144,17 @@ UsbStatus TCompositeUsbBackend::QueueStatus(UsbHandle handle, std::uint32_t& byt
   return route.part->QueueStatus(route.inner, bytesWaiting, queueStatus);
 }
 
+bool TCompositeUsbBackend::IsGone(UsbHandle handle) {
+  TRoute route;
+  return Route(handle, route) && route.part->IsGone(route.inner);
+}
+
+std::uint64_t TCompositeUsbBackend::DeviceListStamp() {
+  std::uint64_t stamp = 0;
+  for (const auto& part : parts_) {
+    stamp = stamp * 1000003 + part->DeviceListStamp();
+  }
+  return stamp;
+}
+
 }  // namespace riradevir::sim

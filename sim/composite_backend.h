@@ -30,6 +30,9 @@ class TCompositeUsbBackend : public TUsbBackend {
   UsbStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
   UsbStatus QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
                         std::uint8_t& queueStatus) override;
+  bool IsGone(UsbHandle handle) override;
+  // Changes when any part's stamp changes.
+  std::uint64_t DeviceListStamp() override;
 
  private:
   struct TRoute {

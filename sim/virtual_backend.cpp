@@ -22,7 +22,42 @@ std::shared_ptr<TVirtualBoard> TVirtualUsbBackend::PluggedBoard(std::uint32_t de
   return nullptr;
 }
 
-UsbStatus TVirtualUsbBackend::Find(UsbHandle handle, TVirtualBoard*& board) const {
+void TVirtualUsbBackend::FollowReplugTimetable() {
+  const auto now = std::chrono::steady_clock::now();
+  for (const auto& board : boards_) {
+    const auto period = board->Config().replugPeriod;
+    if (period <= std::chrono::milliseconds::zero()) {
+      continue;
+    }
+    TReplug& replug = replugs_[board.get()];
+    if (replug.opened && board->IsPlugged() && now - replug.openedAt >= period) {
+      board->Unplug();
+      replug = {.unpluggedAt = now, .unplugged = true};
+    } else if (replug.unplugged && now - replug.unpluggedAt >= period) {
+      board->Plug();
+      replug = {};
+    }
+  }
+}
+
+bool TVirtualUsbBackend::IsGone(UsbHandle handle) {
+  std::lock_guard lock(mutex_);
+  TVirtualBoard* board = nullptr;
+  return Find(handle, board) == kUsbDeviceIoFailed;
+}
+
+std::uint64_t TVirtualUsbBackend::DeviceListStamp() {
+  std::lock_guard lock(mutex_);
+  FollowReplugTimetable();
+  std::uint64_t stamp = 0;
+  for (const auto& board : boards_) {
+    stamp = stamp * 1000003 + board->Generation() * 2 + (board->IsPlugged() ? 1 : 0);
+  }
+  return stamp;
+}
+
+UsbStatus TVirtualUsbBackend::Find(UsbHandle handle, TVirtualBoard*& board) {
+  FollowReplugTimetable();
   const auto found = handles_.find(handle);
   if (found == handles_.end()) {
     return kUsbInvalidHandle;
@@ -37,6 +72,7 @@ UsbStatus TVirtualUsbBackend::Find(UsbHandle handle, TVirtualBoard*& board) cons
 
 UsbStatus TVirtualUsbBackend::DeviceCount(std::uint32_t& count) {
   std::lock_guard lock(mutex_);
+  FollowReplugTimetable();
   count = static_cast<std::uint32_t>(
       std::ranges::count_if(boards_, [](const auto& board) { return board->IsPlugged(); }));
   return count == 0 ? kUsbDeviceNotFound : kUsbSuccess;
@@ -75,6 +111,9 @@ UsbStatus TVirtualUsbBackend::Open(std::uint32_t device, UsbHandle& handle) {
   }
   handle = nextHandle_++;
   handles_[handle] = {board, board->Generation()};
+  if (board->Config().replugPeriod > std::chrono::milliseconds::zero()) {
+    replugs_[board.get()] = {.openedAt = std::chrono::steady_clock::now(), .opened = true};
+  }
   return kUsbSuccess;
 }
 

@@ -33,20 +33,35 @@ class TVirtualUsbBackend : public TUsbBackend {
   UsbStatus SetTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
   UsbStatus QueueStatus(UsbHandle handle, std::uint32_t& bytesWaiting,
                         std::uint8_t& queueStatus) override;
+  // True once the handle's board has left the bus (unplugged, or replugged since).
+  bool IsGone(UsbHandle handle) override;
+  // Changes with every plug and unplug of a board.
+  std::uint64_t DeviceListStamp() override;
 
  private:
   struct TOpenHandle {
     std::shared_ptr<TVirtualBoard> board;
     std::uint64_t generation;
   };
+  // The timetable of a board with a replug period.
+  struct TReplug {
+    std::chrono::steady_clock::time_point openedAt{};
+    std::chrono::steady_clock::time_point unpluggedAt{};
+    bool opened = false;
+    bool unplugged = false;
+  };
+
+  // Unplugs and plugs in again the boards whose replug time has come.
+  void FollowReplugTimetable();
 
   std::shared_ptr<TVirtualBoard> PluggedBoard(std::uint32_t device) const;
   // The handle's board while it is still on the bus; otherwise the status to return.
-  UsbStatus Find(UsbHandle handle, TVirtualBoard*& board) const;
+  UsbStatus Find(UsbHandle handle, TVirtualBoard*& board);
 
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<TVirtualBoard>> boards_;
   std::map<UsbHandle, TOpenHandle> handles_;
+  std::map<const TVirtualBoard*, TReplug> replugs_;
   UsbHandle nextHandle_ = 0x5100;
   std::uint32_t readTimeoutMs_ = 500;
   std::uint32_t writeTimeoutMs_ = 500;

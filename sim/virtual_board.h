@@ -35,6 +35,9 @@ struct TBoardConfig {
   // Keeps every packet and reply in Transfers(), for tests. A board the program lists may
   // run all night, so it keeps none.
   bool recordTransfers = true;
+  // For trying the program by hand: the board leaves the bus this long after it was opened,
+  // and comes back this long after that (zero: never). Seen by the backend's calls.
+  std::chrono::milliseconds replugPeriod{0};
 };
 
 class TVirtualBoard {
@@ -55,6 +58,7 @@ class TVirtualBoard {
   void SwitchToBootloader() { Plug(true); }
   bool SwitchToFirmware();  // false when it stays in its bootloader
   bool IsPlugged() const { return plugged_; }
+  const TBoardConfig& Config() const { return config_; }
   bool InBootloader() const { return inBootloader_; }
   void SetClockPresent(bool present) { chip_.SetClockPresent(present); }
   void SetSwitch(TSwitch which, TSwitchPosition position) { switches_[which] = position; }

@@ -25,6 +25,14 @@ void Apply(const std::string& word, TBoardConfig& config) {
     config.signatureValid = false;
   } else if (word == "noclock") {
     config.clockPresent = false;
+  } else if (word.starts_with("replug=")) {
+    // Whole seconds; anything else leaves the board where it is.
+    const std::string seconds = word.substr(7);
+    if (!seconds.empty() && seconds.size() <= 4 && std::ranges::all_of(seconds, [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c));
+        })) {
+      config.replugPeriod = std::chrono::seconds(std::stoi(seconds));
+    }
   }
 }
 

@@ -4,14 +4,24 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <optional>
 
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
+
+namespace {
+
+// A board that arrives shows up in the list within this time.
+constexpr std::chrono::milliseconds kFollowInterval{300};
+
+}  // namespace
 
 CDeviceSelectDlg::CDeviceSelectDlg(TIOWrapper& wrapper, int mode, QWidget* parent)
     : QDialog(parent), mode(mode), wrapper_(wrapper) {
@@ -44,6 +54,28 @@ CDeviceSelectDlg::CDeviceSelectDlg(TIOWrapper& wrapper, int mode, QWidget* paren
 
   RunGuarded(list_, [&] { FillList(); });
   list_->setFocus();
+
+  auto* follow = new QTimer(this);
+  follow->setInterval(kFollowInterval);
+  connect(follow, &QTimer::timeout, this, &CDeviceSelectDlg::FollowDeviceChanges);
+  follow->start();
+}
+
+void CDeviceSelectDlg::FollowDeviceChanges() {
+  if (wrapper_.DeviceListStamp() == listedStamp_) return;
+  const int chosen = list_->currentIndex();
+  const std::optional<TDeviceEntry> previous =
+      chosen >= 0 && chosen < static_cast<int>(entries_.size())
+          ? std::optional(entries_[static_cast<std::size_t>(chosen)])
+          : std::nullopt;
+  RunGuarded(list_, [&] { FillList(); });
+  if (!previous) return;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].name == previous->name && entries_[i].deviceNumber == previous->deviceNumber) {
+      list_->setCurrentIndex(static_cast<int>(i));
+      return;
+    }
+  }
 }
 
 std::uint32_t CDeviceSelectDlg::SelectedDeviceNumber() const {
@@ -52,6 +84,8 @@ std::uint32_t CDeviceSelectDlg::SelectedDeviceNumber() const {
 }
 
 void CDeviceSelectDlg::FillList() {
+  // Taken before listing: a change during the listing is then listed once more.
+  listedStamp_ = wrapper_.DeviceListStamp();
   auto entries = wrapper_.GetDeviceEntries(mode);
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return ToQString(a.name).localeAwareCompare(ToQString(b.name)) < 0;

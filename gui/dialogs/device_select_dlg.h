@@ -38,12 +38,16 @@ class CDeviceSelectDlg : public QDialog {
 
  private:
   void OnRefresh();
+  // Lists again when a board has arrived or left since the last listing, keeping the
+  // chosen board chosen while it stays.
+  void FollowDeviceChanges();
 
   TIOWrapper& wrapper_;
   QComboBox* list_ = nullptr;
   QPushButton* refresh_ = nullptr;
   QPushButton* ok_ = nullptr;
   std::vector<TDeviceEntry> entries_;  // in list order
+  std::uint64_t listedStamp_ = 0;      // the device list stamp of the last listing
 };
 
 }  // namespace riradevir

@@ -17,6 +17,7 @@
 #include "gui/support/run_guarded.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/FirmwareInterface.h"
+#include "logic/errors.h"
 #include "logic/firmware_description.h"
 #include "logic/io_wrapper.h"
 
@@ -128,13 +129,20 @@ void CFirmwareLoadDlg::OnUpdate() {
     accept();
     return;
   }
+  bool unplugged = false;
   try {
     std::rethrow_exception(failure);
+  } catch (const TBoardUnpluggedError& error) {
+    // The one message is that the board has gone; the update plainly did not finish.
+    unplugged = true;
+    ShowError(error);
   } catch (const std::exception& error) {
     ShowError(error);
   }
-  ShowMessage(
-      {this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!", QMessageBox::Ok});
+  if (!unplugged) {
+    ShowMessage(
+        {this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!", QMessageBox::Ok});
+  }
   reject();
 }
 

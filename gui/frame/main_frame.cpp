@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +25,7 @@ namespace riradevir {
 
 namespace {
 
+constexpr std::chrono::milliseconds kPresenceCheckInterval{250};
 const QString kDockStateKey = "DockPane state";
 const QString kWindowGeometryKey = "Window geometry";
 constexpr QSize kInitialSize(1100, 760);
@@ -83,11 +85,21 @@ CMainFrame::CMainFrame(TIOWrapper& wrapper, TRegistersSet& registers, QWidget* p
   LockAllPanes(true);
 
   SetErrorBoxOwner(this);
+  SetBoardUnpluggedHandler([this] { CheckBoardPresent(); });
+  // Well inside the second the user waits at most; each tick costs one flag look-up in the
+  // backend while connected, and nothing while not.
+  presenceTimer_ = new QTimer(this);
+  presenceTimer_->setInterval(kPresenceCheckInterval);
+  connect(presenceTimer_, &QTimer::timeout, this, &CMainFrame::CheckBoardPresent);
+  presenceTimer_->start();
   UpdateCommands();
 }
 
 CMainFrame::~CMainFrame() {
-  if (ErrorBoxOwner() == this) SetErrorBoxOwner(nullptr);
+  if (ErrorBoxOwner() == this) {
+    SetErrorBoxOwner(nullptr);
+    SetBoardUnpluggedHandler({});
+  }
 }
 
 QDockWidget* CMainFrame::Dock(int paneId) const {

@@ -22,6 +22,7 @@ class QMenu;
 class QDragEnterEvent;
 class QDropEvent;
 class QSettings;
+class QTimer;
 class QToolBar;
 
 namespace riradevir {
@@ -74,6 +75,10 @@ class CMainFrame : public QMainWindow {
   // The command flows, also reached through the actions.
   void OnConnect();
   void OnDisconnect();
+  // Asks whether the board has left the bus (nothing is sent to it); when it has, does what
+  // OnDisconnect does without a word to the board and tells the user once. A timer asks a
+  // few times a second, and a board call that finds the board gone asks at once.
+  void CheckBoardPresent();
   void OnFirmwareUpdate();
   void OnDemoMode();
   void OnForwardToRegisters(int id);
@@ -154,6 +159,7 @@ class CMainFrame : public QMainWindow {
   TCommandBarState commandBarState_;
   QByteArray storedDockState_;  // the layout read at start, applied again once shown
   bool shownOnce_ = false;
+  QTimer* presenceTimer_ = nullptr;
 };
 
 }  // namespace riradevir

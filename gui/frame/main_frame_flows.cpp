@@ -2,6 +2,7 @@
 // the small dialogs.
 
 #include <QDialog>
+#include <QStatusBar>
 
 #include "gui/dialogs/about_dlg.h"
 #include "gui/dialogs/cicero_dlg.h"
@@ -44,6 +45,7 @@ void CMainFrame::OnConnect() {
   }
   // Any other failure still unlocks the panes; their reload then reports what is wrong.
   const bool reloaded = RunGuarded(this, [&] {
+    statusBar()->clearMessage();
     LockAllPanes(false);
     registersGrid_.ReloadAfterConnect();
     fields_.RefreshFields();
@@ -60,6 +62,19 @@ void CMainFrame::OnDisconnect() {
     channel2_.OnStopMessage();
   });
   DisconnectQuietly();
+}
+
+void CMainFrame::CheckBoardPresent() {
+  if (!wrapper_.TakeBoardUnplugged()) return;
+  // The link is closed already; the rest is what a disconnection does on screen.
+  channel1_.MarkStopped();
+  channel2_.MarkStopped();
+  DisconnectQuietly();
+  // The options as the user left them go out with the next connection, as typed ones do.
+  RunGuarded(this, [&] { options_.ApplyLoadedSettings(options_.Settings()); });
+  UpdateCommands();
+  statusBar()->showMessage(kBoardUnpluggedMessage);
+  ShowMessage({this, QMessageBox::Warning, windowTitle(), kBoardUnpluggedMessage, QMessageBox::Ok});
 }
 
 void CMainFrame::OnFirmwareUpdate() {

@@ -421,6 +421,13 @@ void CModesPane::OnStopMessage() {
   Stop();
 }
 
+void CModesPane::MarkStopped() {
+  modulationRunning_ = false;
+  lfmRunning_ = false;
+  SetButtons(false);
+  modeCombo_->setEnabled(!locked_ && mode_ != TMode::kHarmonic);
+}
+
 void CModesPane::SetButtons(bool running) {
   startAction_->setEnabled(!running);
   stopAction_->setEnabled(running);

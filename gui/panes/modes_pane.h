@@ -46,6 +46,8 @@ class CModesPane : public QWidget {
 
   // The frame's request before it disconnects: stop whatever the pane runs.
   void OnStopMessage();
+  // The board has gone: whatever ran is marked stopped without a word to the board.
+  void MarkStopped();
 
   // The commands of the toolbars: start and stop the current mode, add a profile row for
   // profile 0 to the modulation page and delete the selected one. False for another id.

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "gui/support/message_box.h"
 #include "gui/support/qt_text.h"
@@ -16,6 +17,11 @@ QPointer<QWidget>& Owner() {
   return owner;
 }
 
+std::function<void()>& UnpluggedHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
 }  // namespace
 
 QString ErrorBoxText(const std::exception& error) {
@@ -23,6 +29,12 @@ QString ErrorBoxText(const std::exception& error) {
 }
 
 void ShowError(const std::exception& error) {
+  if (dynamic_cast<const TBoardUnpluggedError*>(&error) != nullptr && UnpluggedHandler()) {
+    // A copy: the handler may replace itself.
+    const auto handler = UnpluggedHandler();
+    handler();
+    return;
+  }
   ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", ErrorBoxText(error), QMessageBox::Ok});
 }
 
@@ -36,6 +48,10 @@ void ShowError(const QString& message) {
 
 void ShowError(const char* message) {
   ShowError(std::string(message));
+}
+
+std::function<void()> SetBoardUnpluggedHandler(std::function<void()> handler) {
+  return std::exchange(UnpluggedHandler(), std::move(handler));
 }
 
 void SetErrorBoxOwner(QWidget* owner) {

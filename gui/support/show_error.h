@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -19,6 +20,11 @@ void ShowError(const std::exception& error);
 void ShowError(const std::string& message);
 void ShowError(const QString& message);
 void ShowError(const char* message);
+
+// Called in place of the error box for an error that says the board has left the bus, so
+// that the window tells the user once, however many calls fail (the main frame while it
+// exists). Without one the error box shows it. Returns the handler that was in place.
+std::function<void()> SetBoardUnpluggedHandler(std::function<void()> handler);
 
 // The window that owns the error boxes (the main frame while it exists).
 void SetErrorBoxOwner(QWidget* owner);

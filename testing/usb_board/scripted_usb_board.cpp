@@ -193,6 +193,8 @@ void TScriptedUsbBoard::Attach(const std::string& node, const std::string& numbe
   std::array<std::uint8_t, kFifoSlot> fill{};
   while (write(fifo_, fill.data(), fill.size()) == static_cast<ssize_t>(fill.size())) {
   }
+  // A board added while libusb runs arrives as on a bus: its hot-plug monitor hears of it.
+  umockdev_testbed_uevent(testbed_, sysPath_.c_str(), "add");
 }
 
 void TScriptedUsbBoard::Detach() {

@@ -178,6 +178,7 @@ class TScriptedUsbBus {
   TScriptedUsbBus(const TScriptedUsbBus&) = delete;
   TScriptedUsbBus& operator=(const TScriptedUsbBus&) = delete;
 
+  // A board added while libusb runs is announced to it, as a board plugged in is.
   TScriptedUsbBoard& AddBoard(TScriptedBoardConfig config = {});
 
  private:

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -270,6 +271,23 @@ TEST_F(Commands, BoardErrorsGiveTheUsersMessageAndStatusOne) {
   EXPECT_EQ(result.status, cli::kExitFailure);
   EXPECT_EQ(result.err, std::string(kBoardMissingMessage) + "\n");
   EXPECT_EQ(Run({"list"}).out, "");
+}
+
+// Pulled out halfway through a command: a board error, told as the window tells it, and the
+// program ends at once instead of waiting on a board that has gone.
+TEST_F(Commands, ABoardPulledOutMidwayIsABoardError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump"}, {"harmonic", "--channel", "1", "--freq", "1 MHz"}}) {
+    SCOPED_TRACE(args[0]);
+    board->Plug();
+    board->SetFaults({.vanishAfterTransfers = 12});
+    const auto start = std::chrono::steady_clock::now();
+    const TCliResult result = Run(args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(board->IsPlugged());
+    EXPECT_EQ(result.status, cli::kExitFailure);
+    EXPECT_EQ(result.err, std::string(kBoardUnpluggedMessage) + "\n");
+  }
 }
 
 TEST_F(Commands, BatchStopsAtTheFirstFailingLine) {

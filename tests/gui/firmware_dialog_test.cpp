@@ -1,11 +1,12 @@
 // The firmware update dialog: files made by srec_cat, a whole update on the virtual board in
 // its bootloader with visible progress, a board that stops answering, and cancelling.
 
+#include <QElapsedTimer>
 #include <QLabel>
-#include <algorithm>
-#include <fstream>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <fstream>
 
 #include "gui/dialogs/firmware_load_dlg.h"
 #include "gui/frame/main_frame.h"
@@ -115,20 +116,25 @@ TEST_F(FirmwareDialogTest, AnUpdateShowsItsStepsAndEndsDisconnected) {
   EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
 }
 
-TEST_F(FirmwareDialogTest, ABoardThatStopsAnsweringEndsWithTwoMessagesAndCanBeUpdatedAgain) {
+// Pulled out during the update, the board is reported as gone in one message (the update
+// plainly did not finish), nothing more is sent, and plugged in again it takes the update.
+TEST_F(FirmwareDialogTest, ABoardPulledOutDuringTheUpdateEndsWithOneMessageAndCanBeUpdatedAgain) {
   const QString fw = Hex("fw.hex", {0x84, 0x01, 0x05});
   {
     TFileAnswers files({fw});
     CFirmwareLoadDlg dialog(*GetIOWrapper());
     dialog.OnOpen();
     board->SetFaults({.vanishAfterTransfers = 12});
+    QElapsedTimer timer;
+    timer.start();
     dialog.OnUpdate();
+    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    ASSERT_EQ(messages.Messages().size(), 2u);
-    EXPECT_EQ(messages.Messages()[1].text, "Микропрограмма не обновлена!");
-    // The cursor is back to normal before the boxes ask for attention.
-    EXPECT_EQ(messages.UnderWaitCursor(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{"Отладочная плата отключена."});
+    // The cursor is back to normal before the box asks for attention.
+    EXPECT_EQ(messages.UnderWaitCursor(), (std::vector<bool>{false}));
     EXPECT_FALSE(GetIOWrapper()->IsConnected());
+    EXPECT_FALSE(GetIOWrapper()->TakeBoardUnplugged()) << "told once";
   }
   // Plugged in again it is still in its bootloader and takes the update.
   messages.Clear();

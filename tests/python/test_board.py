@@ -1,5 +1,6 @@
 # Connecting, listing and closing: the context manager, and the faults a connection meets.
 import threading
+import time
 
 import pytest
 
@@ -92,3 +93,16 @@ def test_calls_from_two_threads_take_turns(board):
     for thread in threads:
         thread.join()
     assert failures == []
+
+
+def test_a_board_pulled_out_is_a_board_error_and_nothing_hangs():
+    # This virtual board leaves the bus a second after it was opened.
+    with riradevir.Board(virtual="replug=1") as board:
+        board.write("SEL_REG", 0x0102)
+        time.sleep(1.2)
+        started = time.monotonic()
+        with pytest.raises(riradevir.BoardError, match="Отладочная плата отключена."):
+            board.read("SEL_REG")
+        with pytest.raises(riradevir.BoardError, match="Отладочная плата отключена."):
+            board.write("SEL_REG", 0x0103)
+        assert time.monotonic() - started < 1

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "sim/virtual_backend.h"
 
@@ -88,6 +93,61 @@ TEST(VirtualBackend, UnpluggedBoardFailsItsHandleUntilOpenedAgain) {
 
   ASSERT_EQ(backend.Open(0, handle), kUsbSuccess);
   EXPECT_EQ(backend.Write(handle, packet, 1, count), kUsbSuccess);
+}
+
+TEST(VirtualBackend, AHandleIsGoneOnceItsBoardLeavesTheBusEvenIfItComesBack) {
+  TVirtualUsbBackend backend;
+  auto board = backend.AddBoard();
+  backend.AddBoard({.serialNumber = "VB000002"});
+  UsbHandle handle = kInvalidUsbHandle;
+  ASSERT_EQ(backend.Open(0, handle), kUsbSuccess);
+  board->ClearTransfers();
+  EXPECT_FALSE(backend.IsGone(handle));
+  EXPECT_FALSE(backend.IsGone(handle + 1)) << "a handle that is not open";
+  board->Unplug();
+  EXPECT_TRUE(backend.IsGone(handle));
+  board->Plug();
+  EXPECT_TRUE(backend.IsGone(handle)) << "a re-plugged board is a new device";
+  EXPECT_TRUE(board->Transfers().empty()) << "asking sends nothing to the board";
+  ASSERT_EQ(backend.Close(handle), kUsbSuccess);
+  EXPECT_FALSE(backend.IsGone(handle));
+}
+
+TEST(VirtualBackend, TheDeviceListStampChangesWithEveryPlugAndUnplug) {
+  TVirtualUsbBackend backend;
+  auto first = backend.AddBoard();
+  auto second = backend.AddBoard({.serialNumber = "VB000002"});
+  std::vector<std::uint64_t> stamps{backend.DeviceListStamp()};
+  EXPECT_EQ(backend.DeviceListStamp(), stamps.back()) << "nothing happened";
+  for (const auto& step : std::vector<std::function<void()>>{
+           [&] { first->Unplug(); }, [&] { second->Unplug(); }, [&] { first->Plug(); },
+           [&] { first->Plug(true); }, [&] { second->Plug(); }}) {
+    step();
+    const std::uint64_t stamp = backend.DeviceListStamp();
+    EXPECT_EQ(std::count(stamps.begin(), stamps.end(), stamp), 0) << "step " << stamps.size();
+    stamps.push_back(stamp);
+  }
+}
+
+TEST(VirtualBackend, AReplugPeriodTakesTheOpenedBoardOffTheBusAndBackAgain) {
+  using namespace std::chrono_literals;
+  TVirtualUsbBackend backend;
+  auto board = backend.AddBoard({.replugPeriod = 60ms});
+  std::this_thread::sleep_for(80ms);
+  std::uint32_t count = 0;
+  EXPECT_EQ(backend.DeviceCount(count), kUsbSuccess) << "a board nobody opened stays";
+  UsbHandle handle = kInvalidUsbHandle;
+  ASSERT_EQ(backend.Open(0, handle), kUsbSuccess);
+  EXPECT_FALSE(backend.IsGone(handle));
+  std::this_thread::sleep_for(80ms);
+  EXPECT_TRUE(backend.IsGone(handle));
+  EXPECT_EQ(backend.DeviceCount(count), kUsbDeviceNotFound);
+  std::this_thread::sleep_for(80ms);
+  EXPECT_EQ(backend.DeviceCount(count), kUsbSuccess);
+  EXPECT_TRUE(backend.IsGone(handle)) << "the old handle stays stale";
+  EXPECT_EQ(backend.Close(handle), kUsbSuccess);
+  ASSERT_EQ(backend.Open(0, handle), kUsbSuccess);
+  EXPECT_FALSE(backend.IsGone(handle));
 }
 
 TEST(VirtualBackend, BoardServesOneHandleAtATime) {

@@ -82,6 +82,25 @@ TEST_F(CompositeBackend, RoutesEachHandleToItsOwnBoard) {
   EXPECT_EQ(composite_.Flush(real, true, true), kUsbSuccess);
 }
 
+TEST_F(CompositeBackend, AskingWhetherABoardIsGoneReachesItsOwnPartAndAnyArrivalShows) {
+  UsbHandle real = kInvalidUsbHandle;
+  UsbHandle simulated = kInvalidUsbHandle;
+  ASSERT_EQ(composite_.Open(0, real), kUsbSuccess);
+  ASSERT_EQ(composite_.Open(2, simulated), kUsbSuccess);
+  const std::uint64_t before = composite_.DeviceListStamp();
+
+  second_->Boards()[0]->Unplug();
+  EXPECT_TRUE(composite_.IsGone(simulated));
+  EXPECT_FALSE(composite_.IsGone(real));
+  const std::uint64_t unplugged = composite_.DeviceListStamp();
+  EXPECT_NE(unplugged, before);
+
+  first_->Boards()[1]->Unplug();
+  EXPECT_FALSE(composite_.IsGone(real)) << "another board of the same part left";
+  EXPECT_NE(composite_.DeviceListStamp(), unplugged);
+  EXPECT_FALSE(composite_.IsGone(0x7777)) << "a handle that is not open";
+}
+
 TEST_F(CompositeBackend, TimeoutsReachEveryPart) {
   EXPECT_EQ(composite_.SetTimeouts(500, 500), kUsbSuccess);
   EXPECT_EQ(first_->ReadTimeoutMs(), 500u);

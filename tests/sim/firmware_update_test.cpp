@@ -13,6 +13,7 @@
 #include "logic/bootloader_constants.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
+#include "logic/messages.h"
 #include "sim/virtual_backend.h"
 #include "testing/process_state.h"
 #include "testing/usb_fake.h"
@@ -232,8 +233,9 @@ TEST_F(FirmwareUpdate, UnpluggedMidwayStaysInTheBootloaderAndUpdatesAgain) {
   const TFirmwareImage image = MakeImage(PageRange(9, 124), 124, 0x84);
   board.SetFaults({.vanishAfterTransfers = 200});
 
+  // The failing page write is reported as what it is: the board has gone.
   const std::string first = Program(image);
-  EXPECT_TRUE(first.starts_with("Ошибка записи странцы ")) << first;
+  EXPECT_EQ(first, kBoardUnpluggedMessage) << first;
   EXPECT_FALSE(board.IsPlugged());
 
   GetLayerIO()->Close();  // the dialog disconnects after a failed update

@@ -39,5 +39,23 @@ TEST(VirtualBoardSetting, WordsChooseTheBoard) {
   }
 }
 
+TEST(VirtualBoardSetting, ReplugTakesWholeSeconds) {
+  using std::chrono::milliseconds;
+  const struct {
+    std::string_view text;
+    milliseconds period;
+  } cases[] = {
+      {"replug=5", milliseconds(5000)}, {"0x83,REPLUG=2", milliseconds(2000)},
+      {"replug=", milliseconds(0)},     {"replug=-1", milliseconds(0)},
+      {"replug=1.5", milliseconds(0)},  {"replug=99999", milliseconds(0)},
+      {"1", milliseconds(0)},
+  };
+  for (const auto& c : cases) {
+    const auto config = ParseVirtualBoardSetting(c.text);
+    ASSERT_TRUE(config.has_value()) << c.text;
+    EXPECT_EQ(config->replugPeriod, c.period) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace riradevir::sim

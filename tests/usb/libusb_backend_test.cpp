@@ -310,5 +310,54 @@ TEST_F(LibusbBackendTest, AnUnpluggedBoardFailsEveryCallButClose) {
   EXPECT_EQ(UsbDeviceCount(&count), kUsbDeviceNotFound);
 }
 
+// An open board that is pulled out while nothing is going on is found gone well within a
+// second, without a word to the board; a handle that is not open is never gone.
+TEST_F(LibusbBackendTest, AnIdleOpenBoardPulledOutIsFoundGoneWithoutTraffic) {
+  Start();
+  const UsbHandle handle = Open();
+  EXPECT_FALSE(UsbDeviceGone(handle));
+  board.ClearRecord();
+  const std::size_t submitted = board.InSubmissions();
+  EXPECT_FALSE(UsbDeviceGone(handle));
+  EXPECT_THAT(board.Writes(), IsEmpty()) << "asking sends nothing";
+  EXPECT_THAT(board.Events(), IsEmpty());
+  EXPECT_EQ(board.InSubmissions(), submitted);
+
+  board.Unplug();
+  const auto unplugged = Clock::now();
+  while (!UsbDeviceGone(handle) && Clock::now() - unplugged < 2s) std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(UsbDeviceGone(handle));
+  EXPECT_LT(Clock::now() - unplugged, 1s);
+  EXPECT_EQ(UsbClose(handle), kUsbSuccess);
+  EXPECT_FALSE(UsbDeviceGone(handle));
+  EXPECT_THAT(board.Events(), IsEmpty()) << "no closing request to a board that has gone";
+}
+
+// The stamp that lists on screen follow: it changes when a board leaves and when one arrives
+// while the backend runs, and stays put otherwise.
+TEST_F(LibusbBackendTest, TheDeviceListStampFollowsBoardsLeavingAndArriving) {
+  Start();
+  const std::uint64_t first = UsbDeviceListStamp();
+  EXPECT_EQ(UsbDeviceListStamp(), first);
+  const auto changes = [](std::uint64_t from) {
+    const auto start = Clock::now();
+    while (UsbDeviceListStamp() == from && Clock::now() - start < 2s) {
+      std::this_thread::sleep_for(5ms);
+    }
+    return UsbDeviceListStamp() != from;
+  };
+  board.Unplug();
+  EXPECT_TRUE(changes(first));
+  const std::uint64_t empty = UsbDeviceListStamp();
+  bus.AddBoard({.description = "Плата B", .serialNumber = "SN02"});
+  EXPECT_TRUE(changes(empty));
+  std::uint32_t count = 0;
+  EXPECT_EQ(UsbDeviceCount(&count), kUsbSuccess);
+  EXPECT_EQ(count, 1u);
+  char text[kUsbProductStringSize] = {};
+  EXPECT_EQ(UsbProductString(0, text, kUsbDescriptionOption), kUsbSuccess);
+  EXPECT_STREQ(text, "Плата B");
+}
+
 }  // namespace
 }  // namespace riradevir
