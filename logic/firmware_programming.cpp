@@ -11,6 +11,7 @@
 #include "logic/emulation_mode.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
@@ -26,7 +27,7 @@ std::string UnknownDeviceMessage(std::uint8_t code) {
 void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress) {
   if (EmulationMode()) return;
   if (image.data.size() < kFirmwareImageSize || image.pageUsed.size() < kFirmwarePageCount)
-    throw std::logic_error("Порченая прошивка.");
+    throw std::logic_error(UI_TEXT("ui", "Порченая прошивка."));
 
   TLayerIO& layer = *GetLayerIO();
   const UsbHandle handle = layer.GetHandle();
@@ -38,7 +39,7 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
   if (device == nullptr && handle != kInvalidUsbHandle)
     throw std::logic_error(UnknownDeviceMessage(code));
   if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2))
-    throw std::logic_error("Ошибка установки кодов флеш-ключей.");
+    throw std::logic_error(UI_TEXT("ui", "Ошибка установки кодов флеш-ключей."));
   if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));  // not reached
 
   const auto lastPage = static_cast<std::uint8_t>(device->lastPage);
@@ -50,7 +51,7 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
   };
 
   if (!ErasePage(handle, lastPage))
-    throw std::logic_error("Ошибка удаления страницы проверки сигнатуры");
+    throw std::logic_error(UI_TEXT("ui", "Ошибка удаления страницы проверки сигнатуры"));
   report(TFirmwareStep::kErase, lastPage, 0);
 
   std::uint32_t done = 0;
@@ -64,11 +65,13 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     report(TFirmwareStep::kWrite, page, ++done);
   }
 
-  if (!WriteSignature(handle)) throw std::logic_error("Ошибка записи проверочной подписи.");
+  if (!WriteSignature(handle))
+    throw std::logic_error(UI_TEXT("ui", "Ошибка записи проверочной подписи."));
   layer.GetBootloaderInfo(layer.GetDeviceInfo());
   if (layer.GetDeviceInfo().signature != kValidationSignature)
-    throw std::logic_error("Ошибка проверки подписи");
-  if (!SetFlashKeys(handle, 0x00, 0x00)) throw std::logic_error("Ошибка очистки кодов флеш-ключей");
+    throw std::logic_error(UI_TEXT("ui", "Ошибка проверки подписи"));
+  if (!SetFlashKeys(handle, 0x00, 0x00))
+    throw std::logic_error(UI_TEXT("ui", "Ошибка очистки кодов флеш-ключей"));
   report(TFirmwareStep::kSign, lastPage, done);
 }
 

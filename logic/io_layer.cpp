@@ -7,6 +7,7 @@
 #include "logic/emulation_mode.h"
 #include "logic/errors.h"
 #include "logic/hex_dump.h"
+#include "logic/ui_text.h"
 #include "logic/usb_device.h"
 
 RIRADEVIR_LOG_SOURCE("io_layer", "logic/io_layer.cpp")
@@ -15,7 +16,7 @@ namespace riradevir {
 namespace {
 
 constexpr UsbHandle kEmulatedHandle = 0x309;
-constexpr char kEmulatedDeviceName[] = "Эмуляция устройства";
+constexpr char kEmulatedDeviceName[] = UI_TEXT("ui", "Эмуляция устройства");
 
 std::shared_ptr<TLayerIO>& LayerInstance() {
   static std::shared_ptr<TLayerIO> instance;

@@ -12,6 +12,7 @@
 #include "gui/support/message_box.h"
 #include "gui/support/modal_runner.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/emulation_mode.h"
 #include "logic/errors.h"
@@ -75,8 +76,8 @@ void CMainFrame::OnFirmwareUpdate() {
   // The update dialog reports its own failures; it opens even after a failed connect.
   CFirmwareLoadDlg update(wrapper_, this);
   if (RunModal(update) == QDialog::Accepted)
-    ShowMessage({this, QMessageBox::Information, windowTitle(), "Микропрограмма успешна обновлена!",
-                 QMessageBox::Ok});
+    ShowMessage({this, QMessageBox::Information, windowTitle(),
+                 Tr("ui", "Микропрограмма успешна обновлена!"), QMessageBox::Ok});
 }
 
 void CMainFrame::OnDemoMode() {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "gui/support/translation.h"
+
 namespace riradevir {
 namespace {
 
@@ -68,7 +70,7 @@ QString ProducedValueTip(const TProducedValue& produced, TTipQuantity quantity) 
       step = WithPrefix(produced.step * 1e-6, "s");
       break;
   }
-  return "Фактически: " + value + "; шаг " + step;
+  return Tr("ui", "Фактически: %1; шаг %2").arg(value, step);
 }
 
 QString ValueToStep(double value, double step) {
