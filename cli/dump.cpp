@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "cli/arguments.h"
+#include "cli/language.h"
 #include "logic/chip_ids.h"
 #include "logic/text_case.h"
 
@@ -106,7 +107,9 @@ TDumpValues ReadDumpText(const std::string& text) {
 
 TDumpValues ReadDumpFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::logic_error("Не удалось открыть файл: " + path.string());
+  if (!in)
+    throw std::logic_error(Say("Не удалось открыть файл: ", "Cannot open the file: ") +
+                           path.string());
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
     return ReadDumpText(text);
