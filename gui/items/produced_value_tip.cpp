@@ -5,13 +5,14 @@
 #include <array>
 #include <cmath>
 
+#include "gui/support/language.h"
 #include "gui/support/translation.h"
 
 namespace riradevir {
 namespace {
 
 QLocale TipLocale() {
-  QLocale locale(QLocale::Russian, QLocale::Russia);
+  QLocale locale = NumberLocale();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale;
 }

@@ -122,4 +122,9 @@ TLanguage InstalledLanguage() {
   return Installed();
 }
 
+QLocale NumberLocale() {
+  return Installed() == TLanguage::kEnglish ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                            : QLocale(QLocale::Russian, QLocale::Russia);
+}
+
 }  // namespace riradevir

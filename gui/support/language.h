@@ -6,6 +6,7 @@
 // (English when it asks for English, Russian otherwise). A new choice applies at the next
 // start.
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -50,5 +51,9 @@ TLanguage InstallStartupLanguage(QCoreApplication& application, int argc, char**
 
 // The language last installed (Russian before any).
 TLanguage InstalledLanguage();
+
+// How the window writes numbers in the language in force: a decimal comma in Russian, a
+// decimal point in English.
+QLocale NumberLocale();
 
 }  // namespace riradevir

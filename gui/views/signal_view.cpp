@@ -22,6 +22,7 @@
 #include "gui/items/produced_value_tip.h"
 #include "gui/panes/modes_pane.h"
 #include "gui/support/file_dialogs.h"
+#include "gui/support/language.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/show_error.h"
 #include "gui/support/translation.h"
@@ -39,7 +40,7 @@ constexpr const char* kModeNames[] = {QT_TRANSLATE_NOOP("ui", "Гармонич�
 enum TValueColumn { kCaptionColumn, kTypedColumn, kActualColumn, kDifferenceColumn };
 
 QLocale ViewLocale() {
-  QLocale locale(QLocale::Russian, QLocale::Russia);
+  QLocale locale = NumberLocale();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale;
 }

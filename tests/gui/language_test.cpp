@@ -114,6 +114,7 @@ TEST_F(LanguageTest, EnglishBringsTheCatalogueAndQtsEnglishAndRussianTakesThemBa
   EXPECT_EQ(InstalledLanguage(), kEn);
   EXPECT_EQ(qgetenv("RIRADEVIR_LANG"), "en");  // for the crash report
   EXPECT_EQ(Tr("ui", "Язык"), "Language");
+  EXPECT_EQ(NumberLocale().toString(1.5), "1.5");
   {
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -124,6 +125,7 @@ TEST_F(LanguageTest, EnglishBringsTheCatalogueAndQtsEnglishAndRussianTakesThemBa
   EXPECT_EQ(InstalledLanguage(), kRu);
   EXPECT_EQ(qgetenv("RIRADEVIR_LANG"), "ru");
   EXPECT_EQ(Tr("ui", "Язык"), "Язык");
+  EXPECT_EQ(NumberLocale().toString(1.5), "1,5");
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Да");
