@@ -25,6 +25,7 @@
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChartView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
 #include "gui/panes/modes_pane.h"
+#include "gui/panes/options_pane.h"
 #include "gui/panes/register_fields_pane.h"
 #include "gui/panes/registers_property_grid.h"
 #include "gui/propertygrid/grid_item.h"
@@ -44,6 +46,7 @@
 #include "gui/views/log_view.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
+#include "sim/virtual_backend.h"
 #include "support/gui_test_support.h"
 
 namespace riradevir::testing {
@@ -255,6 +258,41 @@ TEST_F(EnglishWalkTest, MessageBoxesShownThroughThePresenter) {
     finder.Check("box", message.text);
   }
   for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+}
+
+TEST_F(EnglishWalkTest, TheBoardsRefusalsOfTheOptionsPane) {
+  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
+  std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
+  UseBackend(boards);
+  auto frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
+  ConnectWithTheListedBoard(*frame);
+  ASSERT_TRUE(GetIOWrapper()->IsConnected());
+  CPropertyGrid& grid = *frame->OptionsPane().Grid();
+  // Both switches at MC: the external inputs are refused.
+  messages.Clear();
+  ASSERT_TRUE(grid.TypeText(grid.FindItem("DDS control"), "External inputs"));
+  ASSERT_TRUE(grid.TypeText(grid.FindItem("Modulation control"), "External inputs"));
+  // A switch at EXT: the control signals are refused.
+  board->SetSwitch(sim::TSwitch::kXS3, sim::TSwitchPosition::kExt);
+  ASSERT_TRUE(grid.TypeText(grid.FindItem("Control signals"), "External outputs"));
+  ASSERT_EQ(messages.Messages().size(), 3u);
+  EXPECT_EQ(messages.Messages()[0].text,
+            "Cannot set the DDS control method.\nSet switch XS2 to EXT.");
+  for (const TMessage& message : messages.Messages()) {
+    finder.Check("box caption", message.caption);
+    finder.Check("box", message.text);
+  }
+  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+
+  // The event log keeps its Russian records, in the view as in Events.log.
+  frame->LogView()->Pull();
+  const QTableView* table = frame->LogView()->Table();
+  ASSERT_NE(table, nullptr);
+  QStringList records;
+  for (int r = 0; r < table->model()->rowCount(); ++r)
+    records << table->model()->index(r, table->model()->columnCount() - 1).data().toString();
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), HasCyrillic))
+      << records.join('\n').toStdString();
 }
 
 }  // namespace
