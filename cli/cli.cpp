@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/language.h"
 #include "cli/settings_store.h"
 #include "cli/subcommands.h"
 #include "eventlog/event_log.h"
+#include "logic/device_choice.h"
 #include "logic/device_entry.h"
 #include "logic/emulation_mode.h"
 #include "logic/errors.h"
@@ -20,7 +22,6 @@
 #include "sim/startup_backend.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board_setting.h"
-#include "logic/device_choice.h"
 
 namespace riradevir::cli {
 namespace {
@@ -36,6 +37,7 @@ struct TGlobalOptions {
   std::optional<std::string> log;
   bool json = false;
   bool version = false;
+  std::optional<std::string> language;
 };
 
 // Refuses a wrong event log set-up before anything runs; setting the log up is the only way to
@@ -67,6 +69,11 @@ void AddGlobalOptions(CLI::App& app, TGlobalOptions& options) {
       ->type_name("SETUP")
       ->check(LogSetupValue());
   app.add_flag("--json", options.json, "Machine-readable output");
+  app.add_option("--lang", options.language,
+                 "Language of the program's own messages: ru or en (default: as the window "
+                 "chooses it)")
+      ->type_name("ru|en")
+      ->check(CLI::IsMember({"ru", "en"}, CLI::ignore_case));
   app.add_flag("--version", options.version, "Print the version and exit");
 }
 
@@ -157,6 +164,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
       streams.out << "riradevir-cli " << kRiradevirVersion << "\n";
       return kExitSuccess;
     }
+    SetCliLanguage(ChooseCliLanguage(options.language, kSettingsFileName));
     plan = line.Plan();
   } catch (const CLI::CallForHelp&) {
     streams.out << app.help();

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/language.h"
 #include "logic/board_settings_fields.h"
 
 namespace riradevir::cli {
@@ -116,14 +117,16 @@ void StoreSettings(const std::filesystem::path& file, const TBoardSettings& sett
     if (!out) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      throw std::logic_error("Не удалось сохранить настройки в " + file.string());
+      throw std::logic_error(
+          Say("Не удалось сохранить настройки в ", "Cannot save the settings to ") + file.string());
     }
   }
   std::error_code error;
   std::filesystem::rename(temporary, file, error);
   if (error) {
     std::filesystem::remove(temporary, error);
-    throw std::logic_error("Не удалось сохранить настройки в " + file.string());
+    throw std::logic_error(
+        Say("Не удалось сохранить настройки в ", "Cannot save the settings to ") + file.string());
   }
 }
 

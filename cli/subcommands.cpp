@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/language.h"
 #include "logic/errors.h"
 
 namespace riradevir::cli {
@@ -62,7 +63,9 @@ void DefineBatch(CLI::App& batch, TBatchArgs& args) {
 TPlan PlanBatchFile(const TBatchArgs& args) {
   if (args.path == "-") return PlanBatch(*args.in);
   std::ifstream file(args.path);
-  if (!file) throw std::runtime_error("Не удалось открыть файл: " + args.path);
+  if (!file)
+    throw std::runtime_error(Say("Не удалось открыть файл: ", "Cannot open the file: ") +
+                             args.path);
   return PlanBatch(file);
 }
 

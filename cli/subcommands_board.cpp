@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/json_output.h"
+#include "cli/language.h"
 #include "cli/subcommands.h"
 #include "logic/FirmwareInterface.h"
 #include "logic/FirmwareReader.h"
@@ -109,14 +110,17 @@ void PrintInfo(TSession& session, const std::optional<TFirmwareInfo>& image) {
     return;
   }
   // The bootloader reports no firmware version.
-  session.out << "Код устройства: " << DeviceCodeText(board.deviceCode) << "\n"
-              << "Описание: " << description << "\n"
-              << "Версия: " << kUnknownVersionText << "\n"
-              << "Подпись: " << HexWord(board.signature) << (signedFlash ? "" : " (нет)") << "\n";
+  session.out << Say("Код устройства: ", "Device code: ") << DeviceCodeText(board.deviceCode)
+              << "\n"
+              << Say("Описание: ", "Description: ")
+              << (device ? description : Say(kUnknownDescriptionText, "unknown")) << "\n"
+              << Say("Версия: ", "Version: ") << Say(kUnknownVersionText, "unknown") << "\n"
+              << Say("Подпись: ", "Signature: ") << HexWord(board.signature)
+              << (signedFlash ? "" : Say(" (нет)", " (none)")) << "\n";
   if (image) {
     const TFirmwareDescription file = DescribeFirmware(*image);
-    session.out << "Файл: код устройства " << file.deviceCode << ", " << file.description
-                << ", версия " << file.version << "\n";
+    session.out << Say("Файл: код устройства ", "File: device code ") << file.deviceCode << ", "
+                << file.description << Say(", версия ", ", version ") << file.version << "\n";
   }
 }
 

@@ -55,7 +55,10 @@ function(riradevir_tests folder)
       # Test discovery runs the program through this too.
       set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
     endif()
+    # Russian, the texts as written, whatever the system's language; a test that wants
+    # English asks for it.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                    ENVIRONMENT_MODIFICATION "RIRADEVIR_LANG=set:ru")
   endforeach()
 endfunction()

@@ -10,6 +10,7 @@
 #include "eventlog/event_log.h"
 #include "logic/bootloader_constants.h"
 #include "logic/io_layer.h"
+#include "logic/ui_text.h"
 #include "logic/usb_device.h"
 
 RIRADEVIR_LOG_SOURCE("firmware_interface", "logic/FirmwareInterface.cpp")
@@ -216,25 +217,25 @@ std::uint16_t PageCrc(const std::vector<std::uint8_t>& data, std::uint32_t page)
 void TLayerIO::GetBootloaderInfo(TBootloaderInfo& info) {
   if (handle_ == kInvalidUsbHandle) {
     LOG_ERROR("Invalid Device Handle");
-    throw std::logic_error("Некорректный хендл устройства.");
+    throw std::logic_error(UI_TEXT("ui", "Некорректный хендл устройства."));
   }
   const std::uint8_t query = 0x00;
   std::uint32_t sent = 0;
   if (UsbWrite(handle_, &query, 1, &sent) != kUsbSuccess) {
     LOG_ERROR("Error Sending Code");
-    throw std::logic_error("Ошибка отправки кода.");
+    throw std::logic_error(UI_TEXT("ui", "Ошибка отправки кода."));
   }
   constexpr std::uint32_t kInfoSize = 9;
   bool failed = false;
   const bool arrived = WaitForReply(handle_, kInfoSize, failed);
-  if (failed) throw std::logic_error("Ошибка проверки очереди.");
+  if (failed) throw std::logic_error(UI_TEXT("ui", "Ошибка проверки очереди."));
   if (!arrived) return;  // a board in its firmware does not answer the query
 
   std::uint8_t reply[kInfoSize] = {};
   std::uint32_t got = 0;
   if (UsbRead(handle_, reply, kInfoSize, &got) != kUsbSuccess || got != kInfoSize) {
     LOG_ERROR("Error Reading Data");
-    throw std::logic_error("Ошибка чтения данных.");
+    throw std::logic_error(UI_TEXT("ui", "Ошибка чтения данных."));
   }
   std::copy(reply, reply + info.reserved.size(), info.reserved.begin());
   info.signature = static_cast<std::uint16_t>(reply[6] << 8 | reply[7]);

@@ -7,22 +7,24 @@
 #include "eventlog/event_log.h"
 #include "logic/bootloader_constants.h"
 #include "logic/firmware_devices.h"
+#include "logic/ui_text.h"
 
 RIRADEVIR_LOG_SOURCE("FirmwareLoader", "logic/FirmwareReader.cpp")
 
 namespace riradevir {
 namespace {
 
-constexpr char kCannotOpen[] = "Невозможно открыть файл.";
-constexpr char kEndOfFile[] = "Достигнут конец файла.";
-constexpr char kNoColon[] = "Символ двоеточия не найден. Ошибка анализа файла.";
-constexpr char kAddressOutOfRange[] =
-    "Адрес, указанный в файле, выходит за допустимые пределы!\nОбработка остановлена!";
-constexpr char kBadChecksum[] = "Неправильная контрольная сумма";
-constexpr char kUnknownRecord[] = "Неизвестный тип записи";
-constexpr char kNoLastPage[] = "Невозможно найти последнюю страницу";
-constexpr char kWrongDevice[] = "Выбранная микропрограмма не подходит для данного устройства";
-constexpr char kBadDeviceCode[] = "Неправильный код устройства";
+constexpr char kCannotOpen[] = UI_TEXT("ui", "Невозможно открыть файл.");
+constexpr char kEndOfFile[] = UI_TEXT("ui", "Достигнут конец файла.");
+constexpr char kNoColon[] = UI_TEXT("ui", "Символ двоеточия не найден. Ошибка анализа файла.");
+constexpr char kAddressOutOfRange[] = UI_TEXT(
+    "ui", "Адрес, указанный в файле, выходит за допустимые пределы!\nОбработка остановлена!");
+constexpr char kBadChecksum[] = UI_TEXT("ui", "Неправильная контрольная сумма");
+constexpr char kUnknownRecord[] = UI_TEXT("ui", "Неизвестный тип записи");
+constexpr char kNoLastPage[] = UI_TEXT("ui", "Невозможно найти последнюю страницу");
+constexpr char kWrongDevice[] =
+    UI_TEXT("ui", "Выбранная микропрограмма не подходит для данного устройства");
+constexpr char kBadDeviceCode[] = UI_TEXT("ui", "Неправильный код устройства");
 
 constexpr std::uint8_t kDataRecord = 0;
 constexpr std::uint8_t kEndOfFileRecord = 1;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "logic/board_settings.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
@@ -51,26 +52,30 @@ inline constexpr std::string_view kBoardSettingsGroup = "GeneralOptions";
 
 // In row order.
 inline constexpr std::array<TBoardSettingField, 7> kBoardSettingFields{{
-    {TBoardSettingId::DdsControl, "Управление ЦВС", "synthetik_control", TSettingKind::Choice,
-     "Микроконтроллер", "Внешние входы", TSettingReadBack::AfterRefusal, nullptr,
+    {TBoardSettingId::DdsControl, UI_TEXT("ui", "Управление ЦВС"), "synthetik_control",
+     TSettingKind::Choice, UI_TEXT("ui", "Микроконтроллер"), UI_TEXT("ui", "Внешние входы"),
+     TSettingReadBack::AfterRefusal, nullptr,
      [](TBoardSettings& s) -> std::int32_t& { return s.ddsControl; }},
-    {TBoardSettingId::ModulationControl, "Управление модуляцией", "modulation_control",
-     TSettingKind::Choice, "Микроконтроллер", "Внешние входы", TSettingReadBack::AfterRefusal,
-     nullptr, [](TBoardSettings& s) -> std::int32_t& { return s.modulationControl; }},
-    {TBoardSettingId::TransferMethod, "Метод записи", "transfer_method", TSettingKind::Choice,
-     "Параллельный интерфейс", "Интерфейс SPI", TSettingReadBack::AfterChange, nullptr,
+    {TBoardSettingId::ModulationControl, UI_TEXT("ui", "Управление модуляцией"),
+     "modulation_control", TSettingKind::Choice, UI_TEXT("ui", "Микроконтроллер"),
+     UI_TEXT("ui", "Внешние входы"), TSettingReadBack::AfterRefusal, nullptr,
+     [](TBoardSettings& s) -> std::int32_t& { return s.modulationControl; }},
+    {TBoardSettingId::TransferMethod, UI_TEXT("ui", "Метод записи"), "transfer_method",
+     TSettingKind::Choice, UI_TEXT("ui", "Параллельный интерфейс"), UI_TEXT("ui", "Интерфейс SPI"),
+     TSettingReadBack::AfterChange, nullptr,
      [](TBoardSettings& s) -> std::int32_t& { return s.transferMethod; }},
-    {TBoardSettingId::ControlSignals, "Управляющие сигналы", "control_signals",
-     TSettingKind::Choice, "Выключено", "Внешние выходы", TSettingReadBack::AfterRefusal, nullptr,
+    {TBoardSettingId::ControlSignals, UI_TEXT("ui", "Управляющие сигналы"), "control_signals",
+     TSettingKind::Choice, UI_TEXT("ui", "Выключено"), UI_TEXT("ui", "Внешние выходы"),
+     TSettingReadBack::AfterRefusal, nullptr,
      [](TBoardSettings& s) -> std::int32_t& { return s.controlSignals; }},
-    {TBoardSettingId::ClockFreq, "Тактовая частота, MHz", "clock_freq", TSettingKind::Frequency,
-     nullptr, nullptr, TSettingReadBack::Never,
+    {TBoardSettingId::ClockFreq, UI_TEXT("ui", "Тактовая частота, MHz"), "clock_freq",
+     TSettingKind::Frequency, nullptr, nullptr, TSettingReadBack::Never,
      [](TBoardSettings& s) -> double& { return s.clockFreq; }, nullptr},
-    {TBoardSettingId::Dac1, "ЦАП 1-го канала", "adc1", TSettingKind::OnOff, "Отключен", "Включен",
-     TSettingReadBack::Never, nullptr,
+    {TBoardSettingId::Dac1, UI_TEXT("ui", "ЦАП 1-го канала"), "adc1", TSettingKind::OnOff,
+     UI_TEXT("ui", "Отключен"), UI_TEXT("ui", "Включен"), TSettingReadBack::Never, nullptr,
      [](TBoardSettings& s) -> std::int32_t& { return s.dacEnabled[0]; }},
-    {TBoardSettingId::Dac2, "ЦАП 2-го канала", "adc2", TSettingKind::OnOff, "Отключен", "Включен",
-     TSettingReadBack::Never, nullptr,
+    {TBoardSettingId::Dac2, UI_TEXT("ui", "ЦАП 2-го канала"), "adc2", TSettingKind::OnOff,
+     UI_TEXT("ui", "Отключен"), UI_TEXT("ui", "Включен"), TSettingReadBack::Never, nullptr,
      [](TBoardSettings& s) -> std::int32_t& { return s.dacEnabled[1]; }},
 }};
 

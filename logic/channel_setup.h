@@ -11,12 +11,13 @@
 #include "logic/chip_ids.h"
 #include "logic/config_file.h"
 #include "logic/mode_tasks.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
 // A profile number outside 0..63 where a pane needs one.
-inline constexpr char kFieldsRangeMessage[] =
-    "Выход за допустимые пределы значений одного из полей. Проверьте введенные данные.";
+inline constexpr char kFieldsRangeMessage[] = UI_TEXT(
+    "ui", "Выход за допустимые пределы значений одного из полей. Проверьте введенные данные.");
 
 // The profile number that each of the chirp's four stages plays, in stage order.
 inline constexpr std::array<std::int32_t, 4> kLfmSlotProfiles{1, 2, 3, 0};

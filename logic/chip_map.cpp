@@ -7,16 +7,19 @@
 
 #include "logic/register.h"
 #include "logic/text_case.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
 namespace {
 
-constexpr TCategoryInfo kCategories[] = {{"Общие", kCommonChannel}, {"Канал 1", 0}, {"Канал 2", 1}};
+constexpr TCategoryInfo kCategories[] = {{UI_TEXT("ui", "Общие"), kCommonChannel},
+                                         {UI_TEXT("ui", "Канал 1"), 0},
+                                         {UI_TEXT("ui", "Канал 2"), 1}};
 constexpr std::string_view kTitlePrefix = "Регистр ";
 
 [[noreturn]] void ThrowNotFound() {
-  throw std::logic_error("Регистр не найден");
+  throw std::logic_error(UI_TEXT("ui", "Регистр не найден"));
 }
 
 void CheckChannel(int channel) {

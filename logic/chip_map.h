@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logic/chip_ids.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
@@ -91,8 +92,8 @@ std::span<const TCategoryInfo> Categories();
 // Throws "channel number is invalid" for a channel other than -1, 0 or 1.
 std::string_view CategoryCaption(int channel);
 
-constexpr std::string_view kProfileChoiceCaption = "Профиль";
-constexpr std::string_view kAllProfilesChoice = "Все";
+constexpr std::string_view kProfileChoiceCaption = UI_TEXT("ui", "Профиль");
+constexpr std::string_view kAllProfilesChoice = UI_TEXT("ui", "Все");
 // The selector's entries: "Все" (the all-profiles set), then "0".."63".
 std::vector<std::string> ProfileChoices();
 // The profile index an entry stands for; -1 for a text that is no entry.
@@ -122,7 +123,7 @@ std::string RegisterTitle(int id, int channel);
 std::string FieldLabel(const TFieldInfo& field);
 
 enum class TFieldRowKind { Number, CheckBox, Button };
-constexpr std::string_view kFieldButtonCaption = "Установить";
+constexpr std::string_view kFieldButtonCaption = UI_TEXT("ui", "Установить");
 TFieldRowKind FieldRowKind(int registerId, const TFieldInfo& field);
 // A register's fields in display order: highest bits first.
 std::vector<const TFieldInfo*> FieldRows(int registerId);

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "logic/ui_text.h"
+
 namespace riradevir {
 
-const char* const kNotFiniteCodeMessage =
-    "Невозможно вычислить код регистра: значение параметра не является конечным числом.";
+const char* const kNotFiniteCodeMessage = UI_TEXT(
+    "ui", "Невозможно вычислить код регистра: значение параметра не является конечным числом.");
 const char* const kDurationRangeMessage = "longing value is out of range";
 
 namespace {

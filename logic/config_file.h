@@ -19,27 +19,31 @@
 #include "logic/chip_ids.h"
 #include "logic/config_file_archive.h"
 #include "logic/mode_tasks.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
 inline constexpr char kConfigVersion[] = "0.2";
 inline constexpr char kConfigVersionMessage[] =
-    "Файл сохраненного профиля имеет несовместимый с этой версией программы формат.\n"
-    "Возможно он был создан программой более ранней версии";
+    UI_TEXT("ui",
+            "Файл сохраненного профиля имеет несовместимый с этой версией программы формат.\n"
+            "Возможно он был создан программой более ранней версии");
 // A file of another version, or too short to hold one: what() is kConfigVersionMessage.
 class TConfigVersionError : public std::logic_error {
  public:
   TConfigVersionError() : std::logic_error(kConfigVersionMessage) {}
 };
-inline constexpr char kConfigModulationCountMessage[] =
+inline constexpr char kConfigModulationCountMessage[] = UI_TEXT(
+    "ui",
     "Файл конфигурации поврежден: число профилей модуляции больше, чем вмещает оставшаяся часть "
-    "файла.";
+    "файла.");
 inline constexpr char kConfigProfileNumberMessage[] =
-    "Файл конфигурации поврежден: номер профиля вне диапазона от 0 до 63.";
-inline constexpr char kConfigOpenMessage[] = "Не удалось открыть файл конфигурации.";
-inline constexpr char kConfigSaveMessage[] = "Не удалось сохранить файл конфигурации.";
+    UI_TEXT("ui", "Файл конфигурации поврежден: номер профиля вне диапазона от 0 до 63.");
+inline constexpr char kConfigOpenMessage[] = UI_TEXT("ui", "Не удалось открыть файл конфигурации.");
+inline constexpr char kConfigSaveMessage[] =
+    UI_TEXT("ui", "Не удалось сохранить файл конфигурации.");
 // What the viewer shows for a configuration saved without a comment.
-inline constexpr char kNoCommentText[] = "Без комментариев";
+inline constexpr char kNoCommentText[] = UI_TEXT("ui", "Без комментариев");
 
 inline constexpr int kConfigChannelCount = 2;
 

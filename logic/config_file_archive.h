@@ -10,11 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/ui_text.h"
+
 namespace riradevir {
 
-inline constexpr char kConfigTruncatedMessage[] = "Неожиданный конец файла конфигурации.";
+inline constexpr char kConfigTruncatedMessage[] =
+    UI_TEXT("ui", "Неожиданный конец файла конфигурации.");
 inline constexpr char kConfigStringTooLongMessage[] =
-    "Файл конфигурации поврежден: длина строки больше оставшейся части файла.";
+    UI_TEXT("ui", "Файл конфигурации поврежден: длина строки больше оставшейся части файла.");
 
 class TArchiveWriter {
  public:

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "logic/ui_text.h"
+
 namespace riradevir {
 
 std::string DeviceCodeText(std::uint8_t code) {
@@ -11,7 +13,8 @@ std::string DeviceCodeText(std::uint8_t code) {
 }
 
 std::string FirmwareVersionText(const TFirmwareInfo& info) {
-  if (info.versionMajor == 0xFF && info.versionMinor == 0xFF) return "Не установлена";
+  if (info.versionMajor == 0xFF && info.versionMinor == 0xFF)
+    return UI_TEXT("ui", "Не установлена");
   return std::to_string(info.versionMajor) + "." + std::to_string(info.versionMinor);
 }
 

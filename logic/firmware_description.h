@@ -6,13 +6,14 @@
 #include <string>
 
 #include "logic/FirmwareReader.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
 // What is shown before anything is known.
-inline constexpr char kUnknownDeviceCodeText[] = "не известен";
-inline constexpr char kUnknownDescriptionText[] = "не известно";
-inline constexpr char kUnknownVersionText[] = "не известна";
+inline constexpr char kUnknownDeviceCodeText[] = UI_TEXT("ui", "не известен");
+inline constexpr char kUnknownDescriptionText[] = UI_TEXT("ui", "не известно");
+inline constexpr char kUnknownVersionText[] = UI_TEXT("ui", "не известна");
 
 struct TFirmwareDescription {
   std::string deviceCode;  // "0x%2X"

@@ -12,6 +12,7 @@
 #include "logic/errors.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
@@ -27,7 +28,7 @@ std::string UnknownDeviceMessage(std::uint8_t code) {
 void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress) {
   if (EmulationMode()) return;
   if (image.data.size() < kFirmwareImageSize || image.pageUsed.size() < kFirmwarePageCount)
-    throw std::logic_error("Порченая прошивка.");
+    throw std::logic_error(UI_TEXT("ui", "Порченая прошивка."));
 
   TLayerIO& layer = *GetLayerIO();
   const UsbHandle handle = layer.GetHandle();
@@ -40,7 +41,7 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     throw std::logic_error(UnknownDeviceMessage(code));
   if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2)) {
     if (handle != kInvalidUsbHandle && !layer.CheckPresent()) throw TBoardUnpluggedError();
-    throw std::logic_error("Ошибка установки кодов флеш-ключей.");
+    throw std::logic_error(UI_TEXT("ui", "Ошибка установки кодов флеш-ключей."));
   }
   if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));  // not reached
 
@@ -57,7 +58,8 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     if (progress) progress(step, page, done, total);
   };
 
-  if (!ErasePage(handle, lastPage)) fail("Ошибка удаления страницы проверки сигнатуры");
+  if (!ErasePage(handle, lastPage))
+    fail(UI_TEXT("ui", "Ошибка удаления страницы проверки сигнатуры"));
   report(TFirmwareStep::kErase, lastPage, 0);
 
   std::uint32_t done = 0;
@@ -71,10 +73,11 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     report(TFirmwareStep::kWrite, page, ++done);
   }
 
-  if (!WriteSignature(handle)) fail("Ошибка записи проверочной подписи.");
+  if (!WriteSignature(handle)) fail(UI_TEXT("ui", "Ошибка записи проверочной подписи."));
   layer.GetBootloaderInfo(layer.GetDeviceInfo());
-  if (layer.GetDeviceInfo().signature != kValidationSignature) fail("Ошибка проверки подписи");
-  if (!SetFlashKeys(handle, 0x00, 0x00)) fail("Ошибка очистки кодов флеш-ключей");
+  if (layer.GetDeviceInfo().signature != kValidationSignature)
+    fail(UI_TEXT("ui", "Ошибка проверки подписи"));
+  if (!SetFlashKeys(handle, 0x00, 0x00)) fail(UI_TEXT("ui", "Ошибка очистки кодов флеш-ключей"));
   report(TFirmwareStep::kSign, lastPage, done);
 }
 

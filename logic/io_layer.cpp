@@ -8,6 +8,7 @@
 #include "logic/errors.h"
 #include "logic/hex_dump.h"
 #include "logic/messages.h"
+#include "logic/ui_text.h"
 #include "logic/usb_device.h"
 
 RIRADEVIR_LOG_SOURCE("io_layer", "logic/io_layer.cpp")
@@ -16,7 +17,7 @@ namespace riradevir {
 namespace {
 
 constexpr UsbHandle kEmulatedHandle = 0x309;
-constexpr char kEmulatedDeviceName[] = "Эмуляция устройства";
+constexpr char kEmulatedDeviceName[] = UI_TEXT("ui", "Эмуляция устройства");
 
 std::shared_ptr<TLayerIO>& LayerInstance() {
   static std::shared_ptr<TLayerIO> instance;

@@ -10,6 +10,7 @@
 #include "logic/io_wrapper_log.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
@@ -19,19 +20,24 @@ constexpr char kAppliedLaterWarning[] =
     "Устройство отключено, значение будет применено при следующем подключении";
 constexpr char kSuccess[] = "Успех!";
 
-constexpr char kDdsSwitchToExt[] =
-    "Ошибка при установке метода управления ЦВС.\nПереведите переключатель XS2 в положение EXT.";
-constexpr char kDdsSwitchToMc[] =
-    "Ошибка при установке метода управления ЦВС.\nПереведите переключатель XS2 в положение MC.";
+constexpr char kDdsSwitchToExt[] = UI_TEXT(
+    "ui",
+    "Ошибка при установке метода управления ЦВС.\nПереведите переключатель XS2 в положение EXT.");
+constexpr char kDdsSwitchToMc[] = UI_TEXT(
+    "ui",
+    "Ошибка при установке метода управления ЦВС.\nПереведите переключатель XS2 в положение MC.");
 constexpr char kModulationSwitchToExt[] =
-    "Ошибка при установке метода управления модуляцией.\nПереведите переключатель XS3 в "
-    "положение EXT.";
+    UI_TEXT("ui",
+            "Ошибка при установке метода управления модуляцией.\nПереведите переключатель XS3 в "
+            "положение EXT.");
 constexpr char kModulationSwitchToMc[] =
-    "Ошибка при установке метода управления модуляцией.\nПереведите переключатель XS3 в "
-    "положение MC.";
-constexpr char kSignalsSwitchToMc[] =
+    UI_TEXT("ui",
+            "Ошибка при установке метода управления модуляцией.\nПереведите переключатель XS3 в "
+            "положение MC.");
+constexpr char kSignalsSwitchToMc[] = UI_TEXT(
+    "ui",
     "Ошибка при установке управляющих сигналов.\nПереведите движковые переключатели XS2 и XS3 "
-    "в положение MC.";
+    "в положение MC.");
 
 // A set command's reply names the slide switch that forbids the setting; `onMc` may be
 // null where that reply means success.

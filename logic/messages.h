@@ -1,19 +1,23 @@
 #pragma once
+
+#include "logic/ui_text.h"
 // User-visible and logged texts of the logic that more than one file uses.
 
 namespace riradevir {
 
 inline constexpr const char* kInvalidHandleMessage = "Invalid handle";
 inline constexpr const char* kClockErrorMessage = "Connection error: clock signal does not found";
-inline constexpr const char* kNotConnectedMessage = "Устройство не подключено.";
+inline constexpr const char* kNotConnectedMessage = UI_TEXT("ui", "Устройство не подключено.");
 // What the user is told for a link that is not open, and for a missing clock.
-inline constexpr const char* kBoardMissingMessage = "Отладочная плата не подключена.";
+inline constexpr const char* kBoardMissingMessage =
+    UI_TEXT("ui", "Отладочная плата не подключена.");
 inline constexpr const char* kClockMissingMessage =
-    "Не удалось обнаружить источник тактового сигнала.";
+    UI_TEXT("ui", "Не удалось обнаружить источник тактового сигнала.");
 // The board left the bus while connected: said once, in the status bar, a message box and
 // the event log.
-inline constexpr const char* kBoardUnpluggedMessage = "Отладочная плата отключена.";
+inline constexpr const char* kBoardUnpluggedMessage = UI_TEXT("ui", "Отладочная плата отключена.");
 // A modulation task with fewer durations than profiles.
-inline constexpr const char* kMissingDurationMessage = "Не задана длительность профиля модуляции.";
+inline constexpr const char* kMissingDurationMessage =
+    UI_TEXT("ui", "Не задана длительность профиля модуляции.");
 
 }  // namespace riradevir

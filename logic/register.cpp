@@ -7,6 +7,7 @@
 #include "eventlog/event_log.h"
 #include "logic/command.h"
 #include "logic/io_layer.h"
+#include "logic/ui_text.h"
 
 RIRADEVIR_LOG_SOURCE("register", "logic/register.cpp")
 
@@ -54,14 +55,14 @@ void TFieldImpl::Write(BitVector bits) {
 }
 
 TRegisterImpl& TRegisterImpl::AddField(std::int32_t id, std::uint16_t low, std::uint16_t high) {
-  if (fields_.count(id) != 0) throw std::logic_error("Такое поле уже добавлено");
+  if (fields_.count(id) != 0) throw std::logic_error(UI_TEXT("ui", "Такое поле уже добавлено"));
   fields_.emplace(id, std::make_shared<TFieldImpl>(this, low, high));
   return *this;
 }
 
 std::shared_ptr<TFieldImpl> TRegisterImpl::GetField(std::int32_t id) const {
   const auto found = fields_.find(id);
-  if (found == fields_.end()) throw std::logic_error("Нет такого поля");
+  if (found == fields_.end()) throw std::logic_error(UI_TEXT("ui", "Нет такого поля"));
   return found->second;
 }
 

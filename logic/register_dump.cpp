@@ -8,14 +8,19 @@
 #include "logic/chip_ids.h"
 #include "logic/file_replace.h"
 #include "logic/text_case.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
 
 using TJson = nlohmann::ordered_json;
 
-constexpr char kSaveMessage[] = "Не удалось сохранить снимок регистров.";
-constexpr char kOpenMessage[] = "Не удалось открыть файл: ";
+// Each message is a fixed text and what it is about on lines of their own, so that the window
+// can show the fixed parts in its language; the reasons that name a value or a line are
+// composed as the window's translation expects them ("Строка 3: ...", "Нет поля name").
+constexpr const char* kSaveMessage = UI_TEXT("ui", "Не удалось сохранить снимок регистров.");
+constexpr const char* kOpenMessage = UI_TEXT("ui", "Не удалось открыть файл.");
+constexpr const char* kNotADumpMessage = UI_TEXT("ui", "Это не снимок регистров.");
 constexpr std::size_t kMaxDumpBytes = std::size_t{16} << 20;
 
 [[noreturn]] void NotADump(const std::string& why) {
@@ -33,7 +38,7 @@ int ParseChannel(std::string_view text) {
   if (text == "-") return kCommonChannel;
   if (text == "1") return 0;
   if (text == "2") return 1;
-  NotADump("канал \"" + std::string(text) + "\" (нужно 1, 2 или -)");
+  NotADump(std::string("Недопустимый канал (нужно 1, 2 или -): ") + std::string(text));
 }
 
 int ParseProfile(std::string_view text) {
@@ -43,8 +48,7 @@ int ParseProfile(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), profile);
   if (error != std::errc() || end != text.data() + text.size() || profile < 0 ||
       profile >= kProfileCount)
-    NotADump("профиль \"" + std::string(text) + "\" (нужно 0.." +
-             std::to_string(kProfileCount - 1) + ", all или -)");
+    NotADump(std::string("Недопустимый профиль (нужно 0..63, all или -): ") + std::string(text));
   return profile;
 }
 
@@ -59,7 +63,7 @@ std::optional<std::uint16_t> ParseValue(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
-    NotADump("значение \"" + std::string(text) + "\" (нужно 0..0xFFFF или -)");
+    NotADump(std::string("Недопустимое значение (нужно 0..0xFFFF или -): ") + std::string(text));
   return static_cast<std::uint16_t>(value);
 }
 
@@ -67,7 +71,7 @@ std::optional<std::uint16_t> ParseValue(std::string_view text) {
 std::string MemberText(const TJson& item, const char* member) {
   const auto found = item.is_object() ? item.find(member) : item.end();
   if (found == item.end() || found->is_structured() || found->is_boolean())
-    NotADump(std::string("нет поля \"") + member + "\"");
+    NotADump(std::string("Нет поля ") + member);
   if (found->is_string()) {
     const std::string& text = found->get_ref<const std::string&>();
     return text.empty() ? "-" : text;
@@ -80,9 +84,9 @@ TRegisterSnapshot ParseJson(std::string_view text) {
   try {
     tree = TJson::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
-    NotADump("ошибка JSON в байте " + std::to_string(e.byte));
+    NotADump(std::string("Ошибка JSON в байте ") + std::to_string(e.byte));
   }
-  if (!tree.is_array()) NotADump("это не список регистров");
+  if (!tree.is_array()) NotADump(UI_TEXT("ui", "Это не список регистров."));
   TRegisterSnapshot snapshot;
   for (const TJson& item : tree) {
     // In this order, so that the error names the first member that is wrong.
@@ -105,13 +109,14 @@ TRegisterSnapshot ParseTable(std::string_view text) {
     std::string name, channel, profile, address, value, extra;
     if (!(words >> name) || name == "NAME") continue;  // a blank line, the heading
     if (!(words >> channel >> profile >> address >> value) || (words >> extra))
-      NotADump("строка " + std::to_string(number) + ": не строка снимка");
+      NotADump(std::string("Строка ") + std::to_string(number) + ": " +
+               UI_TEXT("ui", "не строка снимка"));
     try {
       const int channelNumber = ParseChannel(channel);
       const int profileNumber = ParseProfile(profile);
       snapshot.Set(name, channelNumber, profileNumber, ParseValue(value));
     } catch (const TRegisterDumpError& e) {
-      NotADump("строка " + std::to_string(number) + ": " + e.what());
+      NotADump(std::string("Строка ") + std::to_string(number) + ": " + e.what());
     }
   }
   return snapshot;
@@ -197,23 +202,24 @@ TRegisterSnapshot ParseRegisterDump(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   const bool json = first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
   TRegisterSnapshot snapshot = json ? ParseJson(text) : ParseTable(text);
-  if (snapshot.Size() == 0) NotADump("в нём нет ни одного регистра");
+  if (snapshot.Size() == 0) NotADump(UI_TEXT("ui", "В нём нет ни одного регистра."));
   return snapshot;
 }
 
 TRegisterSnapshot ReadRegisterDumpFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TRegisterDumpError(kOpenMessage + path.string());
+  if (!in) throw TRegisterDumpError(kOpenMessage + ("\n" + path.string()));
   // A dump of every register is some 80 KB; reading stops well past that, so that a device
   // or a huge file chosen by mistake is refused instead of filling the memory.
   std::string text(kMaxDumpBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   try {
-    if (text.size() > kMaxDumpBytes) NotADump("файл больше " + std::to_string(kMaxDumpBytes >> 20) + " МБ");
+    if (text.size() > kMaxDumpBytes)
+      NotADump(std::string("Файл больше, МБ: ") + std::to_string(kMaxDumpBytes >> 20));
     return ParseRegisterDump(text);
   } catch (const TRegisterDumpError& e) {
-    throw TRegisterDumpError(path.string() + ": это не снимок регистров (" + e.what() + ")");
+    throw TRegisterDumpError(kNotADumpMessage + ("\n" + path.string() + "\n" + e.what()));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "logic/chip_map.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
@@ -26,13 +27,13 @@ TRegistersSet::TRegistersSet() {
 TRegister TRegistersSet::Add(std::uint16_t address, int access, int id, int channel, int profile) {
   auto reg = std::make_shared<TRegisterImpl>(address, access);
   const auto [position, inserted] = registers_.emplace(TRegisterKey(id, channel, profile), reg);
-  if (!inserted) throw std::logic_error("Такой регистр уже есть");
+  if (!inserted) throw std::logic_error(UI_TEXT("ui", "Такой регистр уже есть"));
   return position->second;
 }
 
 TRegister TRegistersSet::Get(TRegisterKey key) const {
   const auto found = registers_.find(key);
-  if (found == registers_.end()) throw std::logic_error("Регистр не найден");
+  if (found == registers_.end()) throw std::logic_error(UI_TEXT("ui", "Регистр не найден"));
   return found->second;
 }
 

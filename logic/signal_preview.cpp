@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "logic/messages.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
@@ -59,10 +60,10 @@ TSignalPreview PreviewHarmonic(const THarmonicTask& task, double clockMHz) {
   const TProducedValue amplitude = ProducedAmplitude(p.amplitude);
   const TProducedValue offset = ProducedOffset(p.offset);
   preview.values = {
-      {"Частота", TSignalQuantity::kFrequency, p.frequency, frequency},
-      {"Начальная фаза", TSignalQuantity::kPhase, p.phase, phase},
-      {"Амплитуда", TSignalQuantity::kAmplitude, p.amplitude, amplitude},
-      {"Смещение", TSignalQuantity::kOffset, p.offset, offset},
+      {UI_TEXT("ui", "Частота"), TSignalQuantity::kFrequency, p.frequency, frequency},
+      {UI_TEXT("ui", "Начальная фаза"), TSignalQuantity::kPhase, p.phase, phase},
+      {UI_TEXT("ui", "Амплитуда"), TSignalQuantity::kAmplitude, p.amplitude, amplitude},
+      {UI_TEXT("ui", "Смещение"), TSignalQuantity::kOffset, p.offset, offset},
   };
 
   const double scale = amplitude.value / 100.0 * kDacFullScaleVolts;
@@ -98,11 +99,11 @@ TSignalPreview PreviewModulation(const TModulationTask& task, double clockMHz) {
     const TProducedValue d = ProducedProfileDuration(task.durations[i]);
     const std::string prefix = ProfileCaption(p);
     preview.values.push_back(
-        {Caption(prefix, "частота"), TSignalQuantity::kFrequency, p.frequency, f});
+        {Caption(prefix, UI_TEXT("ui", "частота")), TSignalQuantity::kFrequency, p.frequency, f});
     preview.values.push_back(
-        {Caption(prefix, "амплитуда"), TSignalQuantity::kAmplitude, p.amplitude, a});
-    preview.values.push_back(
-        {Caption(prefix, "длительность"), TSignalQuantity::kDuration, task.durations[i], d});
+        {Caption(prefix, UI_TEXT("ui", "амплитуда")), TSignalQuantity::kAmplitude, p.amplitude, a});
+    preview.values.push_back({Caption(prefix, UI_TEXT("ui", "длительность")),
+                              TSignalQuantity::kDuration, task.durations[i], d});
 
     if (i > 0) preview.boundaries.push_back(t);
     AddPoint(frequency, t, f.value);
@@ -148,17 +149,18 @@ TSignalPreview PreviewLfm(const TLfmTask& task, double clockMHz) {
     const std::string prefix = "Стадия " + std::to_string(stage + 1);
     if (stage == 0 || stage == 2) {
       const bool first = stage == 0;
-      preview.values.push_back({Caption(prefix, "начальная частота"), TSignalQuantity::kFrequency,
-                                first ? task.startFreq1 : task.startFreq2,
-                                first ? start1 : start3});
-      preview.values.push_back({Caption(prefix, "девиация"), TSignalQuantity::kFrequency,
-                                first ? task.deviation1 : task.deviation2,
-                                first ? deviation1 : deviation3});
+      preview.values.push_back(
+          {Caption(prefix, UI_TEXT("ui", "начальная частота")), TSignalQuantity::kFrequency,
+           first ? task.startFreq1 : task.startFreq2, first ? start1 : start3});
+      preview.values.push_back(
+          {Caption(prefix, UI_TEXT("ui", "девиация")), TSignalQuantity::kFrequency,
+           first ? task.deviation1 : task.deviation2, first ? deviation1 : deviation3});
     }
-    preview.values.push_back({Caption(prefix, "длительность"), TSignalQuantity::kDuration,
-                              task.stageDuration[stage], durations[stage]});
-    preview.values.push_back({Caption(prefix, "амплитуда"), TSignalQuantity::kAmplitude,
-                              task.profiles[stage].amplitude,
+    preview.values.push_back({Caption(prefix, UI_TEXT("ui", "длительность")),
+                              TSignalQuantity::kDuration, task.stageDuration[stage],
+                              durations[stage]});
+    preview.values.push_back({Caption(prefix, UI_TEXT("ui", "амплитуда")),
+                              TSignalQuantity::kAmplitude, task.profiles[stage].amplitude,
                               ProducedAmplitude(task.profiles[stage].amplitude)});
   }
 

@@ -10,6 +10,7 @@
 #include "logic/channel_setup.h"
 #include "logic/codes.h"
 #include "logic/mode_tasks.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
@@ -44,10 +45,10 @@ struct TSignalPreview {
 };
 
 // Curve names, also the CSV column titles.
-inline constexpr char kVoltageSeriesName[] = "Напряжение, V";
-inline constexpr char kFrequencySeriesName[] = "Частота, MHz";
-inline constexpr char kAmplitudeSeriesName[] = "Амплитуда, %";
-inline constexpr char kTimeColumnName[] = "Время, us";
+inline constexpr char kVoltageSeriesName[] = UI_TEXT("ui", "Напряжение, V");
+inline constexpr char kFrequencySeriesName[] = UI_TEXT("ui", "Частота, MHz");
+inline constexpr char kAmplitudeSeriesName[] = UI_TEXT("ui", "Амплитуда, %");
+inline constexpr char kTimeColumnName[] = UI_TEXT("ui", "Время, us");
 
 // How much of each mode is drawn.
 inline constexpr int kHarmonicPeriods = 3;

@@ -1,30 +1,44 @@
 #include "gui/commands/command_table.h"
 
 #include "gui/commands/command_ids.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 
 const std::vector<TCommandInfo>& CommandTable() {
   using enum TEnableRule;
   static const std::vector<TCommandInfo> table{
-      {cmd::kConnect, "Подключиться", "Установить соединение", "Соединиться", nullptr,
+      {cmd::kConnect, QT_TRANSLATE_NOOP("ui", "Подключиться"),
+       QT_TRANSLATE_NOOP("ui", "Установить соединение"), QT_TRANSLATE_NOOP("ui", "Соединиться"),
+       nullptr, kDisconnected},
+      {cmd::kDisconnect, QT_TRANSLATE_NOOP("ui", "Отключиться"),
+       QT_TRANSLATE_NOOP("ui", "Разорвать соединение"), QT_TRANSLATE_NOOP("ui", "Разъединиться"),
+       nullptr, kConnected},
+      {cmd::kLoadConfig, QT_TRANSLATE_NOOP("ui", "Загрузить конфигурацию"), nullptr, nullptr,
+       nullptr, kDisconnected},
+      {cmd::kSaveConfig, QT_TRANSLATE_NOOP("ui", "Сохранить конфигурацию"), nullptr, nullptr,
+       nullptr, kAlways},
+      {cmd::kExit, QT_TRANSLATE_NOOP("ui", "В&ыход"), nullptr, nullptr, nullptr, kAlways},
+      {cmd::kToggleToolbar, QT_TRANSLATE_NOOP("ui", "&Главная"), nullptr, nullptr, nullptr,
+       kAlways},
+      {cmd::kCustomize, QT_TRANSLATE_NOOP("ui", "&Настроить..."), nullptr, nullptr, nullptr,
+       kAlways},
+      {cmd::kResetLayout, QT_TRANSLATE_NOOP("ui", "&Восстановить расположение панелей"),
+       QT_TRANSLATE_NOOP("ui", "Вернуть панели на места и размеры первого запуска"), nullptr,
+       nullptr, kAlways},
+      {cmd::kUpdateRegister, QT_TRANSLATE_NOOP("ui", "Обновить текущий регистр"), nullptr, nullptr,
+       "F5", kAlways},
+      {cmd::kUpdateAllRegisters, QT_TRANSLATE_NOOP("ui", "Обновить все регистры"), nullptr, nullptr,
+       "F6", kAlways},
+      {cmd::kUpdateFlags, QT_TRANSLATE_NOOP("ui", "Обновить флаги"), nullptr, nullptr, "F7",
+       kAlways},
+      {cmd::kFirmwareUpdate, QT_TRANSLATE_NOOP("ui", "Обновление микропрограммы"), nullptr, nullptr,
+       nullptr, kDisconnected},
+      {cmd::kDemoMode, QT_TRANSLATE_NOOP("ui", "Демонстрационный режим"), nullptr, nullptr, nullptr,
        kDisconnected},
-      {cmd::kDisconnect, "Отключиться", "Разорвать соединение", "Разъединиться", nullptr,
-       kConnected},
-      {cmd::kLoadConfig, "Загрузить конфигурацию", nullptr, nullptr, nullptr, kDisconnected},
-      {cmd::kSaveConfig, "Сохранить конфигурацию", nullptr, nullptr, nullptr, kAlways},
-      {cmd::kExit, "В&ыход", nullptr, nullptr, nullptr, kAlways},
-      {cmd::kToggleToolbar, "&Главная", nullptr, nullptr, nullptr, kAlways},
-      {cmd::kCustomize, "&Настроить...", nullptr, nullptr, nullptr, kAlways},
-      {cmd::kResetLayout, "&Восстановить расположение панелей",
-       "Вернуть панели на места и размеры первого запуска", nullptr, nullptr, kAlways},
-      {cmd::kUpdateRegister, "Обновить текущий регистр", nullptr, nullptr, "F5", kAlways},
-      {cmd::kUpdateAllRegisters, "Обновить все регистры", nullptr, nullptr, "F6", kAlways},
-      {cmd::kUpdateFlags, "Обновить флаги", nullptr, nullptr, "F7", kAlways},
-      {cmd::kFirmwareUpdate, "Обновление микропрограммы", nullptr, nullptr, nullptr, kDisconnected},
-      {cmd::kDemoMode, "Демонстрационный режим", nullptr, nullptr, nullptr, kDisconnected},
-      {cmd::kAbout, "&Об этом...", nullptr, nullptr, nullptr, kAlways},
-      {cmd::kViewComment, "Смотреть комментарий...", nullptr, nullptr, nullptr, kAlways},
+      {cmd::kAbout, QT_TRANSLATE_NOOP("ui", "&Об этом..."), nullptr, nullptr, nullptr, kAlways},
+      {cmd::kViewComment, QT_TRANSLATE_NOOP("ui", "Смотреть комментарий..."), nullptr, nullptr,
+       nullptr, kAlways},
   };
   return table;
 }
@@ -49,19 +63,19 @@ bool IsEnabledBy(TEnableRule rule, bool connected) {
 
 const std::vector<TMenuPopup>& MenuLayout() {
   static const std::vector<TMenuPopup> layout{
-      {"&Меню",
+      {QT_TRANSLATE_NOOP("ui", "&Меню"),
        {cmd::kConnect, cmd::kDisconnect, kMenuSeparator, cmd::kLoadConfig, cmd::kSaveConfig,
         kMenuSeparator, cmd::kExit},
        {}},
-      {"&Вид",
+      {QT_TRANSLATE_NOOP("ui", "&Вид"),
        {kMenuSubmenu, cmd::kToggleToolbar, kMenuSeparator, cmd::kCustomize, kMenuSubmenuEnd,
         cmd::kResetLayout},
-       {"&Панель инструментов"}},
-      {"Сервис",
+       {QT_TRANSLATE_NOOP("ui", "&Панель инструментов")}},
+      {QT_TRANSLATE_NOOP("ui", "Сервис"),
        {cmd::kUpdateRegister, cmd::kUpdateAllRegisters, cmd::kUpdateFlags, kMenuSeparator,
         cmd::kFirmwareUpdate, cmd::kDemoMode},
        {}},
-      {"&Помощь", {cmd::kAbout, cmd::kViewComment}, {}},
+      {QT_TRANSLATE_NOOP("ui", "&Помощь"), {cmd::kAbout, cmd::kViewComment}, {}},
   };
   return layout;
 }

@@ -15,9 +15,10 @@
 
 #include "gui/crash/crash_handler.h"
 #include "gui/crash/stack_text.h"
+#include "gui/support/language.h"
 #include "gui/support/message_box.h"
 #include "gui/support/qt_text.h"
-#include "gui/support/qt_translations.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 
@@ -81,13 +82,15 @@ TCrashDumpResult WriteCrashDump(const std::string& dumpPath, const std::string& 
 std::string CrashReportText(TCrashDumpResult result) {
   switch (result) {
     case TCrashDumpResult::kWritten:
-      return std::string("Дамп сохранен в ") + kCrashDumpFile;
+      return Tr("ui", "Дамп сохранен в %1").arg(kCrashDumpFile).toStdString();
     case TCrashDumpResult::kCannotCreate:
-      return std::string("Ошибка создания диагностического файла ") + kCrashDumpFile;
+      return Tr("ui", "Ошибка создания диагностического файла %1")
+          .arg(kCrashDumpFile)
+          .toStdString();
     case TCrashDumpResult::kWriteFailed:
       break;
   }
-  return "Ошибка сохранения";
+  return Tr("ui", "Ошибка сохранения").toStdString();
 }
 
 int RunCrashReport(int argc, char** argv) {
@@ -97,20 +100,22 @@ int RunCrashReport(int argc, char** argv) {
   std::unique_ptr<QApplication> application;
   if (!preset) {
     application = std::make_unique<QApplication>(argc, argv);
-    InstallQtTranslations(*application);
+    // The language the program was speaking: it hands it on in RIRADEVIR_LANG.
+    InstallStartupLanguage(*application, argc, argv);
   }
-  const bool write = preset ? *preset
-                            : ShowMessage({nullptr, QMessageBox::Critical, "Неустранимая ошибка",
-                                           "Приложение умирает, записать дамп?",
-                                           QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+  const bool write =
+      preset ? *preset
+             : ShowMessage({nullptr, QMessageBox::Critical, Tr("ui", "Неустранимая ошибка"),
+                            Tr("ui", "Приложение умирает, записать дамп?"),
+                            QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
   if (!write) return kCrashDumpNotWritten;
 
   const TCrashDumpResult result = WriteCrashDump(kCrashDumpFile, argv[2], argv[3], argv[4]);
   const std::string report = CrashReportText(result);
   std::cerr << report << std::endl;
   if (!preset)
-    ShowMessage({nullptr, QMessageBox::Information, "Диагностика ошибок", ToQString(report),
-                 QMessageBox::Ok});
+    ShowMessage({nullptr, QMessageBox::Information, Tr("ui", "Диагностика ошибок"),
+                 ToQString(report), QMessageBox::Ok});
   return result == TCrashDumpResult::kCannotCreate ? kCrashDumpNotWritten : kCrashDumpWritten;
 }
 

@@ -6,18 +6,19 @@
 #include <QVBoxLayout>
 
 #include "gui/commands/command_icons.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("О программе riradevir");
+  setWindowTitle(Tr("ui", "О программе riradevir"));
   auto* icon = new QLabel(this);
   icon->setPixmap(ApplicationIcon().pixmap(32, 32));
-  auto* text = new QLabel(
-      "riradevir, версия 0.1.0\n"
-      "Управление отладочной платой двухканального синтезатора\n"
-      "Авторы: команда разработчиков riradevir",
-      this);
+  auto* text = new QLabel(Tr("ui",
+                             "riradevir, версия 0.1.0\n"
+                             "Управление отладочной платой двухканального синтезатора\n"
+                             "Авторы: команда разработчиков riradevir"),
+                          this);
   auto* ok = new QPushButton("OK", this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,14 +4,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/support/translation.h"
+
 namespace riradevir {
 
 CCiceroDlg::CCiceroDlg(const QString& text, QWidget* parent)
     : QDialog(parent), box_(new QPlainTextEdit(text, this)) {
-  setWindowTitle("Комментарий");
+  setWindowTitle(Tr("ui", "Комментарий"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(box_);
-  auto* close = new QPushButton("Закрыть", this);
+  auto* close = new QPushButton(Tr("ui", "Закрыть"), this);
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;

@@ -6,15 +6,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/support/translation.h"
+
 namespace riradevir {
 
 CCommentDialog::CCommentDialog(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
-  setWindowTitle("Комментарий");
+  setWindowTitle(Tr("ui", "Комментарий"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Комментарий к сохранению:", this));
+  layout->addWidget(new QLabel(Tr("ui", "Комментарий к сохранению:"), this));
   layout->addWidget(edit_);
   auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton("Отмена", this);
+  auto* cancel = new QPushButton(Tr("ui", "Отмена"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &CCommentDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

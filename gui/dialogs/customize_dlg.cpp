@@ -13,31 +13,33 @@
 
 #include "gui/commands/command_icons.h"
 #include "gui/commands/command_table.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 
 namespace {
 
-QString PlainText(const char* text) {
-  return QString(text).remove('&');
+QString PlainText(QString text) {
+  return text.remove('&');
 }
 
 }  // namespace
 
 CCustomizeDlg::CCustomizeDlg(const TCommandBarState& state, QWidget* parent)
     : QDialog(parent), initial_(state) {
-  setWindowTitle("Настройка");
+  setWindowTitle(Tr("ui", "Настройка"));
   auto* tabs = new QTabWidget(this);
 
   buttons_ = new QListWidget(tabs);
   for (int id : MainToolBarLayout()) {
     if (id == kMenuSeparator) continue;
-    auto* item = new QListWidgetItem(CommandIcon(id), PlainText(FindCommand(id)->text), buttons_);
+    auto* item =
+        new QListWidgetItem(CommandIcon(id), PlainText(TrText(FindCommand(id)->text)), buttons_);
     item->setData(Qt::UserRole, id);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(state.hiddenButtons.count(id) ? Qt::Unchecked : Qt::Checked);
   }
-  tabs->addTab(buttons_, "Панель инструментов");
+  tabs->addTab(buttons_, Tr("ui", "Панель инструментов"));
 
   auto* keysPage = new QWidget;
   auto* keysLayout = new QFormLayout(keysPage);
@@ -45,38 +47,41 @@ CCustomizeDlg::CCustomizeDlg(const TCommandBarState& state, QWidget* parent)
     auto* edit = new QKeySequenceEdit(keysPage);
     const auto found = state.shortcuts.find(info.id);
     if (found != state.shortcuts.end()) edit->setKeySequence(found->second);
-    keysLayout->addRow(PlainText(info.text), edit);
+    keysLayout->addRow(PlainText(TrText(info.text)), edit);
     keyEdits_[info.id] = edit;
   }
   auto* scroll = new QScrollArea(tabs);
   scroll->setWidget(keysPage);
   scroll->setWidgetResizable(true);
-  tabs->addTab(scroll, "Клавиатура");
+  tabs->addTab(scroll, Tr("ui", "Клавиатура"));
 
   auto* optionsPage = new QWidget(tabs);
   auto* optionsLayout = new QVBoxLayout(optionsPage);
-  auto* look = new QGroupBox("Панели инструментов", optionsPage);
+  auto* look = new QGroupBox(Tr("ui", "Панели инструментов"), optionsPage);
   auto* lookLayout = new QVBoxLayout(look);
-  const auto addBox = [](QWidget* parent, QVBoxLayout* layout, const char* text, bool checked) {
+  const auto addBox = [](QWidget* parent, QVBoxLayout* layout, const QString& text, bool checked) {
     auto* box = new QCheckBox(text, parent);
     box->setChecked(checked);
     layout->addWidget(box);
     return box;
   };
-  largeIcons_ = addBox(look, lookLayout, "Крупные значки", state.largeIcons);
-  textUnderIcons_ = addBox(look, lookLayout, "Подписи под значками", state.textUnderIcons);
-  toolTips_ = addBox(look, lookLayout, "Показывать всплывающие подсказки", state.showToolTips);
-  shortcutsInToolTips_ = addBox(look, lookLayout, "Показывать в подсказках сочетания клавиш",
-                                state.shortcutsInToolTips);
+  largeIcons_ = addBox(look, lookLayout, Tr("ui", "Крупные значки"), state.largeIcons);
+  textUnderIcons_ =
+      addBox(look, lookLayout, Tr("ui", "Подписи под значками"), state.textUnderIcons);
+  toolTips_ =
+      addBox(look, lookLayout, Tr("ui", "Показывать всплывающие подсказки"), state.showToolTips);
+  shortcutsInToolTips_ =
+      addBox(look, lookLayout, Tr("ui", "Показывать в подсказках сочетания клавиш"),
+             state.shortcutsInToolTips);
   // Keys in tooltips mean nothing without tooltips.
   shortcutsInToolTips_->setEnabled(state.showToolTips);
   connect(toolTips_, &QCheckBox::toggled, shortcutsInToolTips_, &QWidget::setEnabled);
   optionsLayout->addWidget(look);
   optionsLayout->addStretch(1);
-  tabs->addTab(optionsPage, "Параметры");
+  tabs->addTab(optionsPage, Tr("ui", "Параметры"));
 
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  box->button(QDialogButtonBox::Cancel)->setText("Отмена");
+  box->button(QDialogButtonBox::Cancel)->setText(Tr("ui", "Отмена"));
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -12,6 +12,7 @@
 
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
@@ -25,18 +26,18 @@ constexpr std::chrono::milliseconds kFollowInterval{300};
 
 CDeviceSelectDlg::CDeviceSelectDlg(TIOWrapper& wrapper, int mode, QWidget* parent)
     : QDialog(parent), mode(mode), wrapper_(wrapper) {
-  setWindowTitle("Выбор устройства");
+  setWindowTitle(Tr("ui", "Выбор устройства"));
   auto* layout = new QGridLayout(this);
-  auto* label = new QLabel("Устройство:", this);
+  auto* label = new QLabel(Tr("ui", "Устройство:"), this);
   list_ = new QComboBox(this);
   list_->setMinimumWidth(260);
   label->setBuddy(list_);
-  refresh_ = new QPushButton("Обновить", this);
+  refresh_ = new QPushButton(Tr("ui", "Обновить"), this);
   refresh_->setAutoDefault(false);
   ok_ = new QPushButton("OK", this);
   ok_->setDefault(true);
   ok_->setEnabled(false);
-  auto* cancel = new QPushButton("Отмена", this);
+  auto* cancel = new QPushButton(Tr("ui", "Отмена"), this);
   cancel->setAutoDefault(false);
 
   layout->addWidget(label, 0, 0);
@@ -92,7 +93,7 @@ void CDeviceSelectDlg::FillList() {
   });
   entries_ = std::move(entries);
   list_->clear();
-  for (const auto& entry : entries_) list_->addItem(ToQString(entry.name));
+  for (const auto& entry : entries_) list_->addItem(TrText(entry.name));
   const bool any = !entries_.empty();
   if (any) list_->setCurrentIndex(0);
   ok_->setEnabled(any);

@@ -15,6 +15,7 @@
 #include "gui/support/message_box.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/FirmwareInterface.h"
 #include "logic/errors.h"
@@ -28,39 +29,39 @@ namespace {
 QString DescribeStep(TFirmwareStep step, std::uint32_t page) {
   switch (step) {
     case TFirmwareStep::kErase:
-      return QString("Стирание страницы %1").arg(page);
+      return Tr("ui", "Стирание страницы %1").arg(page);
     case TFirmwareStep::kWrite:
-      return QString("Запись и проверка страницы %1").arg(page);
+      return Tr("ui", "Запись и проверка страницы %1").arg(page);
     case TFirmwareStep::kSign:
       break;
   }
-  return "Запись подписи";
+  return Tr("ui", "Запись подписи");
 }
 
 }  // namespace
 
 CFirmwareLoadDlg::CFirmwareLoadDlg(TIOWrapper& wrapper, QWidget* parent)
     : QDialog(parent), wrapper_(wrapper) {
-  setWindowTitle("Загрузка микропрограммы");
-  auto* info = new QGroupBox("Сведения", this);
+  setWindowTitle(Tr("ui", "Загрузка микропрограммы"));
+  auto* info = new QGroupBox(Tr("ui", "Сведения"), this);
   auto* form = new QFormLayout(info);
-  code_ = new QLabel(kUnknownDeviceCodeText, info);
-  description_ = new QLabel(kUnknownDescriptionText, info);
-  version_ = new QLabel(kUnknownVersionText, info);
-  form->addRow("Код устройства:", code_);
-  form->addRow("Описание:", description_);
-  form->addRow("Версия:", version_);
+  code_ = new QLabel(TrText(kUnknownDeviceCodeText), info);
+  description_ = new QLabel(TrText(kUnknownDescriptionText), info);
+  version_ = new QLabel(TrText(kUnknownVersionText), info);
+  form->addRow(Tr("ui", "Код устройства:"), code_);
+  form->addRow(Tr("ui", "Описание:"), description_);
+  form->addRow(Tr("ui", "Версия:"), version_);
 
   step_ = new QLabel(this);
   progress_ = new QProgressBar(this);
   progress_->setTextVisible(true);
-  progress_->setFormat("%v из %m");
+  progress_->setFormat(Tr("ui", "%v из %m"));
   step_->hide();
   progress_->hide();
 
-  open_ = new QPushButton("Открыть", this);
-  update_ = new QPushButton("Обновить", this);
-  cancel_ = new QPushButton("Отмена", this);
+  open_ = new QPushButton(Tr("ui", "Открыть"), this);
+  update_ = new QPushButton(Tr("ui", "Обновить"), this);
+  cancel_ = new QPushButton(Tr("ui", "Отмена"), this);
   open_->setDefault(true);
   update_->setEnabled(false);
   auto* buttons = new QHBoxLayout;
@@ -83,13 +84,14 @@ CFirmwareLoadDlg::CFirmwareLoadDlg(TIOWrapper& wrapper, QWidget* parent)
 
 void CFirmwareLoadDlg::OnOpen() {
   RunGuarded(open_, [&] {
-    const QString path = AskFileName({this, false, "Открыть", "Hex-файлы (*.hex)", ""});
+    const QString path =
+        AskFileName({this, false, Tr("ui", "Открыть"), Tr("ui", "Hex-файлы (*.hex)"), ""});
     if (path.isEmpty()) return;
     // The image changes only when the whole file was read.
     const TFirmwareDescription shown = DescribeFirmware(image_.LoadHexFile(path.toStdString()));
-    code_->setText(ToQString(shown.deviceCode));
-    version_->setText(ToQString(shown.version));
-    description_->setText(ToQString(shown.description));
+    code_->setText(TrText(shown.deviceCode));
+    version_->setText(TrText(shown.version));
+    description_->setText(TrText(shown.description));
     update_->setEnabled(true);
   });
 }
@@ -112,7 +114,7 @@ void CFirmwareLoadDlg::OnUpdate() {
     cancel_->setEnabled(false);
     step_->show();
     progress_->show();
-    ShowStep("Подготовка", 0, 1);
+    ShowStep(Tr("ui", "Подготовка"), 0, 1);
     try {
       wrapper_.UpdateFirmware(image_, [this](TFirmwareStep step, std::uint32_t page,
                                              std::uint32_t done, std::uint32_t total) {
@@ -140,8 +142,8 @@ void CFirmwareLoadDlg::OnUpdate() {
     ShowError(error);
   }
   if (!unplugged) {
-    ShowMessage(
-        {this, QMessageBox::Critical, "Ошибка", "Микропрограмма не обновлена!", QMessageBox::Ok});
+    ShowMessage({this, QMessageBox::Critical, Tr("ui", "Ошибка"),
+                 Tr("ui", "Микропрограмма не обновлена!"), QMessageBox::Ok});
   }
   reject();
 }

@@ -11,9 +11,10 @@
 #include <string_view>
 
 #include "gui/frame/main_frame.h"
+#include "gui/support/language.h"
 #include "gui/support/qt_message_log.h"
-#include "gui/support/qt_translations.h"
 #include "gui/support/settings_file.h"
+#include "gui/support/translation.h"
 #include "gui/support/window_probe.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
@@ -52,28 +53,42 @@ void SetApplicationIdentity() {
 TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Управление отладочной платой двухканального синтезатора: регистры, настройки, профили "
-      "и режимы, конфигурации, обновление микропрограммы.");
+      Tr("ui",
+         "Управление отладочной платой двухканального синтезатора: регистры, настройки, профили "
+         "и режимы, конфигурации, обновление микропрограммы."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption language(
+      "lang",
+      Tr("ui",
+         "Язык интерфейса на этот запуск: ru (русский) или en (английский). Без него — "
+         "выбранный в меню «Вид» → «Язык», иначе язык системы."),
+      "ru|en");
+  parser.addOption(language);
   // Developer options, not shown to users.
-  QCommandLineOption screenshot("screenshot", "Снимок главного окна в файл.", "PATH");
+  QCommandLineOption screenshot("screenshot", Tr("ui", "Снимок главного окна в файл."), "PATH");
   screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-  QCommandLineOption quitWhenShown("quit-when-shown", "Выйти, как только окно показано.");
+  QCommandLineOption quitWhenShown("quit-when-shown", Tr("ui", "Выйти, как только окно показано."));
   quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
-  QCommandLineOption printLayout("print-layout", "Печатать расположение панелей.");
+  QCommandLineOption printLayout("print-layout", Tr("ui", "Печатать расположение панелей."));
   printLayout.setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOption(screenshot);
   parser.addOption(quitWhenShown);
   parser.addOption(printLayout);
-  parser.addPositionalArgument("FILE", "Файл конфигурации (*.ebs), загружаемый после запуска.",
-                               "[FILE]");
+  parser.addPositionalArgument(
+      "FILE", Tr("ui", "Файл конфигурации (*.ebs), загружаемый после запуска."), "[FILE]");
 
   TLaunchParse result;
   if (!parser.parse(arguments)) {
     result.exitNow = true;
     result.exitCode = 2;
     result.error = parser.errorText() + "\n";
+    return result;
+  }
+  if (parser.isSet(language) && !LanguageFromCode(parser.value(language))) {
+    result.exitNow = true;
+    result.exitCode = 2;
+    result.error = Tr("ui", "Неизвестный язык «%1»: ru или en.").arg(parser.value(language)) + "\n";
     return result;
   }
   if (parser.isSet(help)) {
@@ -83,8 +98,8 @@ TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
   }
   if (parser.isSet(version)) {
     result.exitNow = true;
-    result.output = QCoreApplication::applicationName() + " " +
-                    QCoreApplication::applicationVersion() + "\n";
+    result.output =
+        QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion() + "\n";
     return result;
   }
   result.options.screenshotPath = parser.value(screenshot);
@@ -98,12 +113,12 @@ int RunApplication(int argc, char** argv) {
   if (AsksForInformationOnly(argc, argv)) {
     QCoreApplication information(argc, argv);
     SetApplicationIdentity();
-    InstallQtTranslations(information);
+    InstallStartupLanguage(information, argc, argv);
     return PrintAndLeave(ParseLaunchOptions(QCoreApplication::arguments()));
   }
   QApplication application(argc, argv);
   SetApplicationIdentity();
-  InstallQtTranslations(application);
+  InstallStartupLanguage(application, argc, argv);
   // Lets the desktop match the window to the installed entry and its icon.
   QGuiApplication::setDesktopFileName("riradevir");
   // Qt has taken its own options out; a wrong option ends the program before the board

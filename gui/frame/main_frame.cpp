@@ -19,6 +19,7 @@
 #include "gui/support/qt_text.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/show_error.h"
+#include "gui/support/translation.h"
 #include "logic/board_settings_fields.h"
 
 namespace riradevir {
@@ -39,11 +40,11 @@ struct TDockInfo {
 
 // Creation order; the three right-hand panes end up as one tab group.
 constexpr TDockInfo kDocks[] = {
-    {pane::kChannel1, "Первый канал", Qt::TopDockWidgetArea},
-    {pane::kChannel2, "Второй канал", Qt::BottomDockWidgetArea},
-    {pane::kRegisters, "Регистры", Qt::RightDockWidgetArea},
-    {pane::kOptions, "Настройки", Qt::RightDockWidgetArea},
-    {pane::kRegisterFields, "Дополнительно", Qt::RightDockWidgetArea},
+    {pane::kChannel1, QT_TRANSLATE_NOOP("ui", "Первый канал"), Qt::TopDockWidgetArea},
+    {pane::kChannel2, QT_TRANSLATE_NOOP("ui", "Второй канал"), Qt::BottomDockWidgetArea},
+    {pane::kRegisters, QT_TRANSLATE_NOOP("ui", "Регистры"), Qt::RightDockWidgetArea},
+    {pane::kOptions, QT_TRANSLATE_NOOP("ui", "Настройки"), Qt::RightDockWidgetArea},
+    {pane::kRegisterFields, QT_TRANSLATE_NOOP("ui", "Дополнительно"), Qt::RightDockWidgetArea},
 };
 
 }  // namespace
@@ -109,7 +110,7 @@ QDockWidget* CMainFrame::Dock(int paneId) const {
 
 void CMainFrame::CreateDocks() {
   for (const auto& info : kDocks) {
-    auto* dock = new QDockWidget(info.title, this);
+    auto* dock = new QDockWidget(TrText(info.title), this);
     dock->setObjectName(QString::number(info.id));
     // A closed pane could not be brought back: there is no command for it.
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -245,8 +246,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   DisconnectQuietly();
   // Reported, not retried: the window closes all the same.
   if (!SaveState())
-    ShowError(QString("Не удалось записать файл настроек «%1». Расположение панелей, панели "
-                      "инструментов и настройки платы этого сеанса не сохранены.")
+    ShowError(Tr("ui",
+                 "Не удалось записать файл настроек «%1». Расположение панелей, панели "
+                 "инструментов и настройки платы этого сеанса не сохранены.")
                   .arg(QDir::toNativeSeparators(SettingsFilePath(startDirectory_))));
   event->accept();
 }

@@ -113,6 +113,8 @@ class CMainFrame : public QMainWindow {
   void CreateViewDocks();
   // "Вид" -> "Панели": every dock by its title; choosing one brings it to the front.
   void CreateDockMenu();
+  // "Вид" -> "Язык": Russian or English, kept in the settings file for the next start.
+  void CreateLanguageMenu(QMenu& viewMenu);
   // Shows the dock (its tab in front, a floating one raised) and gives it the focus.
   void BringDockForward(QDockWidget* dock);
   void CreatePanes();

@@ -10,6 +10,7 @@
 #include "gui/commands/command_table.h"
 #include "gui/frame/main_frame.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/translation.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 
@@ -22,10 +23,10 @@ QAction* CMainFrame::Action(int id) const {
 
 void CMainFrame::CreateCommands() {
   for (const auto& info : CommandTable()) {
-    auto* action = new QAction(CommandIcon(info.id), info.text, this);
-    const QString plain = QString(info.text).remove('&');
-    action->setStatusTip(info.prompt ? info.prompt : plain);
-    action->setToolTip(info.tooltip ? info.tooltip : plain);
+    auto* action = new QAction(CommandIcon(info.id), TrText(info.text), this);
+    const QString plain = TrText(info.text).remove('&');
+    action->setStatusTip(info.prompt ? TrText(info.prompt) : plain);
+    action->setToolTip(info.tooltip ? TrText(info.tooltip) : plain);
     // F5, F6 and F7 reach their panes whichever window has the focus.
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setData(info.id);
@@ -37,12 +38,12 @@ void CMainFrame::CreateCommands() {
 
 void CMainFrame::CreateMenus() {
   for (const auto& popup : MenuLayout()) {
-    QMenu* menu = menuBar()->addMenu(popup.title);
+    QMenu* menu = menuBar()->addMenu(TrText(popup.title));
     QMenu* target = menu;
     auto submenuTitle = popup.submenuTitles.begin();
     for (int entry : popup.entries) {
       if (entry == kMenuSubmenu) {
-        target = menu->addMenu(*submenuTitle++);
+        target = menu->addMenu(TrText(*submenuTitle++));
         connect(target, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
       } else if (entry == kMenuSubmenuEnd) {
         target = menu;
@@ -57,7 +58,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateMainToolBar() {
-  mainToolBar_ = addToolBar("Главный");
+  mainToolBar_ = addToolBar(Tr("ui", "Главный"));
   mainToolBar_->setObjectName("128");
   mainToolBar_->setIconSize(QSize(35, 35));
   connect(mainToolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommands);

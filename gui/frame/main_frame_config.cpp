@@ -20,6 +20,7 @@
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "gui/support/settings_file.h"
+#include "gui/support/translation.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/config_file.h"
 #include "logic/errors.h"
@@ -32,10 +33,11 @@ namespace {
 const QString kConfigFilter = "Evaluation Board Save files (*.ebs)";
 const QString kRecentKey = "RecentConfigurations";
 constexpr int kRecentCount = 5;
-const QString kNoLinkLoadText =
+const char* const kNoLinkLoadText = QT_TRANSLATE_NOOP(
+    "ui",
     "Загрузка конфигурации невозможна, так как отсутствует подключение к отладочной плате. "
     "Установите подключение и повторите попытку. Если эта ошибка возникает вновь, обратитесь к "
-    "вашему системному администратору.";
+    "вашему системному администратору.");
 
 }  // namespace
 
@@ -48,7 +50,8 @@ TConfiguration CMainFrame::CurrentConfiguration() const {
 }
 
 void CMainFrame::OnSaveConfig() {
-  const QString path = AskFileName({this, true, "Сохранить конфигурацию", kConfigFilter, "ebs"});
+  const QString path =
+      AskFileName({this, true, Tr("ui", "Сохранить конфигурацию"), kConfigFilter, "ebs"});
   if (path.isEmpty()) return;
   CCommentDialog dialog(this);
   if (RunModal(dialog) != QDialog::Accepted) return;
@@ -59,7 +62,8 @@ void CMainFrame::OnSaveConfig() {
 
 void CMainFrame::OnLoadConfig() {
   if (wrapper_.IsConnected()) return;
-  const QString path = AskFileName({this, false, "Загрузить конфигурацию", kConfigFilter, "ebs"});
+  const QString path =
+      AskFileName({this, false, Tr("ui", "Загрузить конфигурацию"), kConfigFilter, "ebs"});
   if (!path.isEmpty()) LoadConfigFile(path);
 }
 
@@ -69,7 +73,7 @@ bool CMainFrame::LoadConfigFile(const QString& path) {
   CWaitCursor wait;
   TConfigurationHandlers handlers;
   handlers.comment = [this](const std::string& comment) {
-    comment_ = comment.empty() ? QString(kNoCommentText) : ToQString(comment);
+    comment_ = comment.empty() ? TrText(kNoCommentText) : ToQString(comment);
   };
   handlers.options = [this](const TBoardSettings& options) {
     options_.ApplyLoadedSettings(options);
@@ -81,10 +85,11 @@ bool CMainFrame::LoadConfigFile(const QString& path) {
     LoadConfigurationFile(path.toStdString(), handlers);
   } catch (const std::exception& error) {
     if (IsInvalidHandle(error)) {
-      ShowMessage({this, QMessageBox::Critical, "Ошибка", kNoLinkLoadText, QMessageBox::Ok});
+      ShowMessage({this, QMessageBox::Critical, Tr("ui", "Ошибка"), TrText(kNoLinkLoadText),
+                   QMessageBox::Ok});
       return false;
     }
-    QString text = ToQString(error.what());
+    QString text = TrText(error.what());
     // A file of another version is not named: its message says what is wrong with it.
     const bool otherVersion = dynamic_cast<const TConfigVersionError*>(&error) != nullptr;
     if (!text.contains(path) && !otherVersion) text += "\n" + path;
@@ -104,7 +109,7 @@ void CMainFrame::OnViewComment() {
 
 void CMainFrame::CreateRecentMenu() {
   QMenu* fileMenu = menuBar()->actions().constFirst()->menu();
-  recentMenu_ = new QMenu("Последние конфигурации", this);
+  recentMenu_ = new QMenu(Tr("ui", "Последние конфигурации"), this);
   const QList<QAction*> entries = fileMenu->actions();
   const qsizetype exit = entries.indexOf(actions_.at(cmd::kExit));
   // Before the separator that precedes "Выход".

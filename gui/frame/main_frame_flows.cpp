@@ -13,6 +13,7 @@
 #include "gui/support/message_box.h"
 #include "gui/support/modal_runner.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/emulation_mode.h"
 #include "logic/errors.h"
@@ -73,8 +74,9 @@ void CMainFrame::CheckBoardPresent() {
   // The options as the user left them go out with the next connection, as typed ones do.
   RunGuarded(this, [&] { options_.ApplyLoadedSettings(options_.Settings()); });
   UpdateCommands();
-  statusBar()->showMessage(kBoardUnpluggedMessage);
-  ShowMessage({this, QMessageBox::Warning, windowTitle(), kBoardUnpluggedMessage, QMessageBox::Ok});
+  statusBar()->showMessage(TrText(kBoardUnpluggedMessage));
+  ShowMessage(
+      {this, QMessageBox::Warning, windowTitle(), TrText(kBoardUnpluggedMessage), QMessageBox::Ok});
 }
 
 void CMainFrame::OnFirmwareUpdate() {
@@ -90,8 +92,8 @@ void CMainFrame::OnFirmwareUpdate() {
   // The update dialog reports its own failures; it opens even after a failed connect.
   CFirmwareLoadDlg update(wrapper_, this);
   if (RunModal(update) == QDialog::Accepted)
-    ShowMessage({this, QMessageBox::Information, windowTitle(), "Микропрограмма успешна обновлена!",
-                 QMessageBox::Ok});
+    ShowMessage({this, QMessageBox::Information, windowTitle(),
+                 Tr("ui", "Микропрограмма успешна обновлена!"), QMessageBox::Ok});
 }
 
 void CMainFrame::OnDemoMode() {

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "gui/frame/main_frame.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 
@@ -21,7 +22,7 @@ constexpr auto kPaintEvery = 40ms;
 
 void CMainFrame::CreateReadProgress() {
   readProgress_ = new QProgressBar(this);
-  readProgress_->setFormat("Чтение регистров: %v из %m");
+  readProgress_->setFormat(Tr("ui", "Чтение регистров: %v из %m"));
   readProgress_->setTextVisible(true);
   readProgress_->setMinimumWidth(260);
   readProgress_->hide();

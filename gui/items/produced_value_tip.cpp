@@ -5,11 +5,14 @@
 #include <array>
 #include <cmath>
 
+#include "gui/support/language.h"
+#include "gui/support/translation.h"
+
 namespace riradevir {
 namespace {
 
 QLocale TipLocale() {
-  QLocale locale(QLocale::Russian, QLocale::Russia);
+  QLocale locale = NumberLocale();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale;
 }
@@ -68,7 +71,7 @@ QString ProducedValueTip(const TProducedValue& produced, TTipQuantity quantity) 
       step = WithPrefix(produced.step * 1e-6, "s");
       break;
   }
-  return "Фактически: " + value + "; шаг " + step;
+  return Tr("ui", "Фактически: %1; шаг %2").arg(value, step);
 }
 
 QString ValueToStep(double value, double step) {

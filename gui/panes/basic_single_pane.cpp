@@ -11,6 +11,7 @@
 
 #include "gui/commands/command_icons.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 
@@ -106,7 +107,7 @@ void CBasicSinglePane::AddSearchBox() {
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolbar_->addWidget(spacer);
   searchBox_ = new QLineEdit(toolbar_);
-  searchBox_->setPlaceholderText("Поиск");
+  searchBox_->setPlaceholderText(Tr("ui", "Поиск"));
   searchBox_->setClearButtonEnabled(true);
   searchBox_->setMaximumWidth(220);
   toolbar_->addWidget(searchBox_);

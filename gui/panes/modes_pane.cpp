@@ -19,18 +19,31 @@
 #include "gui/propertygrid/grid_item_number.h"
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
 namespace {
 
-constexpr std::array<const char*, 3> kModeNames{"Гармонические колебания", "Модуляция", "ЛЧМ"};
+constexpr std::array<const char*, 3> kModeNames{QT_TRANSLATE_NOOP("ui", "Гармонические колебания"),
+                                                QT_TRANSLATE_NOOP("ui", "Модуляция"),
+                                                QT_TRANSLATE_NOOP("ui", "ЛЧМ")};
 
-const QString kProfileCaption = "Профиль";
-const QString kFrequencyCaption = "Частота, MHz";
-const QString kPhaseCaption = "Начальная фаза, deg";
-const QString kAmplitudeCaption = "Амплитуда, {%, dB}";
-const QString kDurationCaption = "Длительность, us";
+QString ProfileCaption() {
+  return Tr("ui", "Профиль");
+}
+QString FrequencyCaption() {
+  return Tr("ui", "Частота, MHz");
+}
+QString PhaseCaption() {
+  return Tr("ui", "Начальная фаза, deg");
+}
+QString AmplitudeCaption() {
+  return Tr("ui", "Амплитуда, {%, dB}");
+}
+QString DurationCaption() {
+  return Tr("ui", "Длительность, us");
+}
 const QString kFrequencyFormat = "%.9f";
 constexpr int kMicroseconds = -6;
 
@@ -48,7 +61,7 @@ void ApplyDurationRule(CItemDimension* row) {
 }
 
 std::unique_ptr<CPropertyGridItemEnum> MakeProfileChoice(std::int32_t number) {
-  auto row = std::make_unique<CPropertyGridItemEnum>(kProfileCaption, number);
+  auto row = std::make_unique<CPropertyGridItemEnum>(ProfileCaption(), number);
   for (std::int32_t i = 0; i < kProfileCount; ++i) row->AddChoice(QString::number(i), i);
   return row;
 }
@@ -56,7 +69,7 @@ std::unique_ptr<CPropertyGridItemEnum> MakeProfileChoice(std::int32_t number) {
 CPropertyGridItemBool* AddOnOffItem(CPropertyGridItem* parent, const QString& caption,
                                     std::int32_t* var) {
   auto row = std::make_unique<CPropertyGridItemBool>(caption, var);
-  row->SetTrueFalseText("Включено", "Отключено");
+  row->SetTrueFalseText(Tr("ui", "Включено"), Tr("ui", "Отключено"));
   return parent->AddChildItem(std::move(row));
 }
 
@@ -90,23 +103,25 @@ void CModesPane::Create(QWidget* parent) {
   mainToolBar_ = new QToolBar(this);
   mainToolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   mainToolBar_->setIconSize(QSize(16, 16));
-  auto* modeLabel = new QLabel("Режим", mainToolBar_);
+  auto* modeLabel = new QLabel(Tr("ui", "Режим"), mainToolBar_);
   // The gap before the combo box is the label's margin, not part of its text.
   modeLabel->setContentsMargins(0, 0, 4, 0);
   mainToolBar_->addWidget(modeLabel);
   modeCombo_ = new QComboBox(mainToolBar_);
-  for (const char* name : kModeNames) modeCombo_->addItem(name);
+  for (const char* name : kModeNames) modeCombo_->addItem(TrText(name));
   modeCombo_->setFixedWidth(200);
   mainToolBar_->addWidget(modeCombo_);
-  startAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStart), "Пуск");
-  stopAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStop), "Стоп");
+  startAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStart), Tr("ui", "Пуск"));
+  stopAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStop), Tr("ui", "Стоп"));
   layout->addWidget(mainToolBar_);
 
   profileToolBar_ = new QToolBar(this);
   profileToolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   profileToolBar_->setIconSize(QSize(16, 16));
-  addAction_ = profileToolBar_->addAction(CommandIcon(cmd::kAddProfile), "Добавить профиль");
-  removeAction_ = profileToolBar_->addAction(CommandIcon(cmd::kRemoveProfile), "Удалить профиль");
+  addAction_ =
+      profileToolBar_->addAction(CommandIcon(cmd::kAddProfile), Tr("ui", "Добавить профиль"));
+  removeAction_ =
+      profileToolBar_->addAction(CommandIcon(cmd::kRemoveProfile), Tr("ui", "Удалить профиль"));
   layout->addWidget(profileToolBar_);
 
   grids_[static_cast<std::size_t>(TMode::kHarmonic)] = CreateGrid();
@@ -159,7 +174,7 @@ void CModesPane::BuildModulationPage() {
   grids_[static_cast<std::size_t>(TMode::kModulation)] = grid;
   grid->SetNotifyHandler(
       [this](int code, CPropertyGridItem* item) { return OnModulationNotify(code, item); });
-  modulationCategory_ = grid->AddCategory(kModeNames[1]);
+  modulationCategory_ = grid->AddCategory(TrText(kModeNames[1]));
   modulationCategory_->Expand();
   for (std::size_t i = 0; i < setup_.modulationRows.size(); ++i) AddModulationRow(i);
   BindModulationRows();
@@ -182,22 +197,22 @@ void CModesPane::BuildLfmPage() {
 void CModesPane::AddProfileValueRows(CPropertyGridItem* parent, int number, bool withDuration) {
   TSignalProfile& profile = setup_.profiles[static_cast<std::size_t>(number)];
   const TIOWrapper* wrapper = &wrapper_;
-  CItemFrequency* frequency = AddFrequencyItem(parent, kFrequencyCaption, &profile.frequency, {});
+  CItemFrequency* frequency = AddFrequencyItem(parent, FrequencyCaption(), &profile.frequency, {});
   frequency->SetFormat(kFrequencyFormat);
   frequency->SetToolTipSource([frequency, wrapper] {
     return ProducedTip(TTipQuantity::kFrequency, [&] {
       return ProducedFrequency(*frequency->BoundVariable(), wrapper->GetClockFreq());
     });
   });
-  CItemPhase* phase = AddPhaseItem(parent, kPhaseCaption, &profile.phase, {});
+  CItemPhase* phase = AddPhaseItem(parent, PhaseCaption(), &profile.phase, {});
   phase->SetToolTipSource([phase] {
     return ProducedTip(TTipQuantity::kPhase,
                        [&] { return ProducedPhase(*phase->BoundVariable()); });
   });
-  AddAmplitudeItem(parent, kAmplitudeCaption, &profile.amplitude, {});
+  AddAmplitudeItem(parent, AmplitudeCaption(), &profile.amplitude, {});
   if (!withDuration) return;
   CItemTimeInt* duration =
-      AddTimeIntItem(parent, kDurationCaption, &setup_.durations[static_cast<std::size_t>(number)],
+      AddTimeIntItem(parent, DurationCaption(), &setup_.durations[static_cast<std::size_t>(number)],
                      {}, kMicroseconds);
   duration->SetToolTipSource([duration] {
     return ProducedTip(TTipQuantity::kDuration,
@@ -218,7 +233,7 @@ void CModesPane::RebindProfileValueRows(CPropertyGridItem* parent, int number) {
 }
 
 void CModesPane::FillHarmonicPage() {
-  CPropertyGridItem* category = GridOf(TMode::kHarmonic)->AddCategory(kModeNames[0]);
+  CPropertyGridItem* category = GridOf(TMode::kHarmonic)->AddCategory(TrText(kModeNames[0]));
   category->Expand();
   auto choice = MakeProfileChoice(setup_.harmonicProfile);
   choice->BindToNumber(&setup_.harmonicProfile);
@@ -230,12 +245,12 @@ void CModesPane::FillHarmonicPage() {
 void CModesPane::FillLfmPage() {
   TLfmTask& lfm = setup_.lfm;
   const TIOWrapper* wrapper = &wrapper_;
-  CPropertyGridItem* category = GridOf(TMode::kLfm)->AddCategory(kModeNames[2]);
+  CPropertyGridItem* category = GridOf(TMode::kLfm)->AddCategory(TrText(kModeNames[2]));
   category->Expand();
   std::array<CPropertyGridItem*, 4> stages{};
   for (std::size_t i = 0; i < stages.size(); ++i) {
     stages[i] = category->AddChildItem(
-        std::make_unique<CPropertyGridPlainItem>(QString("Стадия %1").arg(i + 1)));
+        std::make_unique<CPropertyGridPlainItem>(Tr("ui", "Стадия %1").arg(i + 1)));
   }
 
   auto frequency = [&](CPropertyGridItem* parent, const QString& caption, double* var) {
@@ -244,7 +259,7 @@ void CModesPane::FillLfmPage() {
     return row;
   };
   auto startFrequency = [&](CPropertyGridItem* parent, double* var) {
-    CItemFrequency* row = frequency(parent, "Начальная частота, MHz", var);
+    CItemFrequency* row = frequency(parent, Tr("ui", "Начальная частота, MHz"), var);
     row->SetToolTipSource([row, wrapper] {
       return ProducedTip(TTipQuantity::kFrequency, [&] {
         return ProducedFrequency(*row->BoundVariable(), wrapper->GetClockFreq());
@@ -253,7 +268,7 @@ void CModesPane::FillLfmPage() {
   };
   // What a stage sweeps depends on its length as well.
   auto deviation = [&](CPropertyGridItem* parent, double* var, std::size_t stage) {
-    CItemFrequency* row = frequency(parent, "Девиация, MHz", var);
+    CItemFrequency* row = frequency(parent, Tr("ui", "Девиация, MHz"), var);
     row->SetToolTipSource([this, row, stage] {
       return ProducedTip(TTipQuantity::kFrequency, [&] {
         return ProducedDeviation(*row->BoundVariable(), setup_.lfm.stageDuration[stage],
@@ -263,7 +278,7 @@ void CModesPane::FillLfmPage() {
   };
   auto duration = [&](CPropertyGridItem* parent, std::size_t stage) {
     CItemTimeInt* row =
-        AddTimeIntItem(parent, kDurationCaption, &lfm.stageDuration[stage], {}, kMicroseconds);
+        AddTimeIntItem(parent, DurationCaption(), &lfm.stageDuration[stage], {}, kMicroseconds);
     row->SetToolTipSource([row, wrapper] {
       return ProducedTip(TTipQuantity::kDuration, [&] {
         return ProducedStageDuration(*row->BoundVariable(), wrapper->GetClockFreq());
@@ -275,10 +290,10 @@ void CModesPane::FillLfmPage() {
     return setup_.profiles[static_cast<std::size_t>(kLfmSlotProfiles[stage])];
   };
   auto amplitude = [&](CPropertyGridItem* parent, std::size_t stage) {
-    AddAmplitudeItem(parent, kAmplitudeCaption, &stageProfile(stage).amplitude, {});
+    AddAmplitudeItem(parent, AmplitudeCaption(), &stageProfile(stage).amplitude, {});
   };
   auto phase = [&](CPropertyGridItem* parent, std::size_t stage) {
-    CItemPhase* row = AddPhaseItem(parent, kPhaseCaption, &stageProfile(stage).phase, {});
+    CItemPhase* row = AddPhaseItem(parent, PhaseCaption(), &stageProfile(stage).phase, {});
     row->SetToolTipSource([row] {
       return ProducedTip(TTipQuantity::kPhase,
                          [&] { return ProducedPhase(*row->BoundVariable()); });
@@ -289,33 +304,35 @@ void CModesPane::FillLfmPage() {
   deviation(stages[0], &lfm.deviation1, 0);
   duration(stages[0], 0);
   amplitude(stages[0], 0);
-  AddOnOffItem(stages[0], "Установка начальной фазы", &lfm.phaseReset1);
+  AddOnOffItem(stages[0], Tr("ui", "Установка начальной фазы"), &lfm.phaseReset1);
   phase(stages[0], 0);
 
   duration(stages[1], 1);
   phase(stages[1], 1);
   amplitude(stages[1], 1);
-  AddOnOffItem(stages[1], "Нулевое приращение фазы", &lfm.zeroStep2);
-  AddOnOffItem(stages[1], "Сигнал", &lfm.signalOn2);
+  AddOnOffItem(stages[1], Tr("ui", "Нулевое приращение фазы"), &lfm.zeroStep2);
+  AddOnOffItem(stages[1], Tr("ui", "Сигнал"), &lfm.signalOn2);
 
   startFrequency(stages[2], &lfm.startFreq2);
   deviation(stages[2], &lfm.deviation2, 2);
   duration(stages[2], 2);
   amplitude(stages[2], 2);
-  AddOnOffItem(stages[2], "Установка начальной фазы", &lfm.phaseReset3);
+  AddOnOffItem(stages[2], Tr("ui", "Установка начальной фазы"), &lfm.phaseReset3);
   phase(stages[2], 2);
 
   duration(stages[3], 3);
   phase(stages[3], 3);
   amplitude(stages[3], 3);
-  AddOnOffItem(stages[3], "Нулевое приращение фазы", &lfm.zeroStep4);
-  AddOnOffItem(stages[3], "Сигнал", &lfm.signalOn4);
+  AddOnOffItem(stages[3], Tr("ui", "Нулевое приращение фазы"), &lfm.zeroStep4);
+  AddOnOffItem(stages[3], Tr("ui", "Сигнал"), &lfm.signalOn4);
 
-  AddOnOffItem(category, "Циклическое повторение", &lfm.autoRepeat);
-  AddOnOffItem(category, "Преобразование фаза/амплитуда", &lfm.paBypass);
-  correctionRow_ = AddOnOffItem(category, "Кусочно-линейная коррекция", &lfm.correctionOn);
-  AddSlotItem(correctionRow_, "Масштаб диапазона коррекции", &lfm.correctionScale);
-  AddSlotItem(correctionRow_, "Нижняя граница диапазона коррекции", &lfm.correctionMinFreq);
+  AddOnOffItem(category, Tr("ui", "Циклическое повторение"), &lfm.autoRepeat);
+  AddOnOffItem(category, Tr("ui", "Преобразование фаза/амплитуда"), &lfm.paBypass);
+  correctionRow_ =
+      AddOnOffItem(category, Tr("ui", "Кусочно-линейная коррекция"), &lfm.correctionOn);
+  AddSlotItem(correctionRow_, Tr("ui", "Масштаб диапазона коррекции"), &lfm.correctionScale);
+  AddSlotItem(correctionRow_, Tr("ui", "Нижняя граница диапазона коррекции"),
+              &lfm.correctionMinFreq);
 
   for (CPropertyGridItem* stage : stages) stage->Expand();
   ApplyCorrectionRule();
@@ -383,7 +400,7 @@ void CModesPane::SwitchMode(TMode mode) {
 }
 
 void CModesPane::Start() {
-  RunGuarded(Grid(), kModeWithoutBoardText, [&] {
+  RunGuarded(Grid(), TrText(kModeWithoutBoardText), [&] {
     switch (mode_) {
       case TMode::kHarmonic:
         // The harmonic mode has nothing to stop: the pane stays idle.
@@ -404,7 +421,7 @@ void CModesPane::Start() {
 }
 
 void CModesPane::Stop() {
-  RunGuarded(Grid(), kModeWithoutBoardText, [&] {
+  RunGuarded(Grid(), TrText(kModeWithoutBoardText), [&] {
     if (mode_ == TMode::kModulation && modulationRunning_) {
       wrapper_.StopModulation(channel_);
       modulationRunning_ = false;
@@ -490,7 +507,7 @@ int CModesPane::OnModulationNotify(int code, CPropertyGridItem* item) {
   if (code != CPropertyGrid::kValueChangedCode) return 0;
   if (item->Parent() == modulationCategory_) {
     RebindProfileValueRows(item, static_cast<CPropertyGridItemEnum*>(item)->GetEnum());
-  } else if (item->Caption() == kDurationCaption) {
+  } else if (item->Caption() == DurationCaption()) {
     ApplyDurationRule(static_cast<CItemDimension*>(item));
   }
   // Other rows of the same profile show the new value.

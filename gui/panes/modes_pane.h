@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "gui/support/translation.h"
 #include "logic/channel_setup.h"
 
 class QAction;
@@ -23,9 +24,10 @@ class TArchiveWriter;
 class TIOWrapper;
 
 // What the pane shows when a start or stop finds the board not connected.
-inline constexpr char kModeWithoutBoardText[] =
+inline constexpr char kModeWithoutBoardText[] = QT_TRANSLATE_NOOP(
+    "ui",
     "Заданный вами режим работы будет работать еще лучше, если отладочная плата будет "
-    "подключена. Подключите, пожалуйста, отладочную плату и повторите попытку.";
+    "подключена. Подключите, пожалуйста, отладочную плату и повторите попытку.");
 
 class CModesPane : public QWidget {
   Q_OBJECT

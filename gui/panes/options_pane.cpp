@@ -10,6 +10,7 @@
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
 
@@ -20,25 +21,26 @@ COptionsPane::COptionsPane(TIOWrapper& wrapper)
 
 void COptionsPane::FillGrid() {
   settings_.clockFreq = wrapper_.GetClockFreq();
-  CPropertyGridCategory* category = Grid()->AddCategory("Общие настройки");
+  CPropertyGridCategory* category = Grid()->AddCategory(Tr("ui", "Общие настройки"));
   category->Expand();
   for (std::size_t i = 0; i < kBoardSettingFields.size(); ++i) {
     const TBoardSettingField& field = kBoardSettingFields[i];
     switch (field.kind) {
       case TSettingKind::Choice: {
-        auto row =
-            std::make_unique<CPropertyGridItemEnum>(field.caption, 0, &field.integer(settings_));
-        row->AddChoice(field.text0, 0).AddChoice(field.text1, 1);
+        auto row = std::make_unique<CPropertyGridItemEnum>(TrText(field.caption), 0,
+                                                           &field.integer(settings_));
+        row->AddChoice(TrText(field.text0), 0).AddChoice(TrText(field.text1), 1);
         rows_[i] = category->AddChildItem(std::move(row));
         break;
       }
       case TSettingKind::Frequency:
-        rows_[i] = AddFrequencyItem(category, field.caption, &field.frequency(settings_), {});
+        rows_[i] =
+            AddFrequencyItem(category, TrText(field.caption), &field.frequency(settings_), {});
         break;
       case TSettingKind::OnOff: {
-        auto row =
-            std::make_unique<CPropertyGridItemBool>(field.caption, &field.integer(settings_));
-        row->SetTrueFalseText(field.text1, field.text0);
+        auto row = std::make_unique<CPropertyGridItemBool>(TrText(field.caption),
+                                                           &field.integer(settings_));
+        row->SetTrueFalseText(TrText(field.text1), TrText(field.text0));
         rows_[i] = category->AddChildItem(std::move(row));
         break;
       }

@@ -10,6 +10,7 @@
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "logic/bit_utils.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
@@ -20,7 +21,7 @@ CRegisterFieldsPane::CRegisterFieldsPane(TRegistersSet& registers)
     : CBasicSinglePane(true, true, true), registers_(registers) {}
 
 void CRegisterFieldsPane::FillToolBar() {
-  AddToolBarCommand(cmd::kUpdateFlags, "Обновить");
+  AddToolBarCommand(cmd::kUpdateFlags, Tr("ui", "Обновить"));
   AddSearchBox();
 }
 
@@ -54,14 +55,14 @@ void CRegisterFieldsPane::FillGrid() {
     TakeCachedValues();
     for (const TFieldRegister& reg : FieldRegisters()) {
       const std::string title = RegisterTitle(reg.id, reg.channel);
-      CPropertyGridItem* category = Grid()->AddCategory(ToQString(title));
+      CPropertyGridItem* category = Grid()->AddCategory(TrText(title));
       categories_[category] = reg;
       for (const TFieldInfo* field : FieldRows(reg.id)) {
         const std::string label = FieldLabel(*field);
         const QString caption = ToQString(label);
         std::unique_ptr<CPropertyGridItem> row;
         if (FieldRowKind(reg.id, *field) == TFieldRowKind::Button) {
-          row = std::make_unique<CCustomItemButton>(caption, ToQString(kFieldButtonCaption), false,
+          row = std::make_unique<CCustomItemButton>(caption, TrText(kFieldButtonCaption), false,
                                                     false);
         } else {
           const auto found = bindings_.find(title + " " + label);
@@ -77,7 +78,7 @@ void CRegisterFieldsPane::FillGrid() {
           }
         }
         CPropertyGridItem* added = category->AddChildItem(std::move(row));
-        added->SetDescription(ToQString(field->description));
+        added->SetDescription(TrText(field->description));
       }
       category->Expand();
     }

@@ -8,6 +8,7 @@
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "gui/support/wait_cursor.h"
 #include "logic/chip_map.h"
 #include "logic/register.h"
@@ -20,11 +21,11 @@ namespace {
 QString AccessText(int access) {
   switch (access) {
     case 1:
-      return "только чтение";
+      return Tr("ui", "только чтение");
     case 2:
-      return "только запись";
+      return Tr("ui", "только запись");
     default:
-      return "чтение и запись";
+      return Tr("ui", "чтение и запись");
   }
 }
 
@@ -34,8 +35,8 @@ CRegistersPropertyGrid::CRegistersPropertyGrid(TRegistersSet& registers)
     : CBasicSinglePane(true, true, true), registers_(registers) {}
 
 void CRegistersPropertyGrid::FillToolBar() {
-  AddToolBarCommand(cmd::kUpdateAllRegisters, "Обновить все");
-  AddToolBarCommand(cmd::kUpdateRegister, "Обновить регистр");
+  AddToolBarCommand(cmd::kUpdateAllRegisters, Tr("ui", "Обновить все"));
+  AddToolBarCommand(cmd::kUpdateRegister, Tr("ui", "Обновить регистр"));
   AddSnapshotTools();
   AddSearchBox();
 }
@@ -79,13 +80,13 @@ void CRegistersPropertyGrid::AddGroupRow(CPropertyGridItem* parent, int lowId, i
   TRegisterRow* members[3];
   for (int k = 0; k < 3; ++k) members[k] = AddRegisterRow(group, lowId + k, channel, profile);
   for (int k = 2; k >= 0; --k) group->AddMember(members[k]);
-  QString description = ToQString(info->description);
+  QString description = TrText(info->description);
   QStringList addresses;
   for (int k = 0; k < 3; ++k) {
     const auto reg = registers_.Get(lowId + k, channel, profile);
     if (reg) addresses << members[k]->Caption() + " " + ChipAddressText(reg->GetAddress());
   }
-  group->SetDescription(description + "\nАдреса: " + addresses.join(", "));
+  group->SetDescription(description + "\n" + Tr("ui", "Адреса: %1").arg(addresses.join(", ")));
   SetSnapshotTips(group);
 }
 
@@ -93,7 +94,7 @@ void CRegistersPropertyGrid::AddCategory(int channel) {
   if (channel != kCommonChannel && channel != 0 && channel != 1)
     throw std::logic_error("channel number is invalid");
   const std::string_view caption = CategoryCaption(channel);
-  CPropertyGridItem* category = Grid()->AddCategory(ToQString(caption));
+  CPropertyGridItem* category = Grid()->AddCategory(TrText(caption));
   for (const TDisplayItem& item : CategoryRows(channel)) {
     switch (item.kind) {
       case TDisplayItem::Kind::Register:
@@ -112,10 +113,10 @@ void CRegistersPropertyGrid::AddCategory(int channel) {
 
 void CRegistersPropertyGrid::AddProfileSelector(CPropertyGridItem* category, int channel) {
   auto* selector = category->AddChildItem(
-      std::make_unique<CPropertyGridItemEnum>(ToQString(kProfileChoiceCaption), 1));
+      std::make_unique<CPropertyGridItemEnum>(TrText(kProfileChoiceCaption), 1));
   std::int32_t value = 1;
   for (const std::string& choice : ProfileChoices()) {
-    selector->AddChoice(ToQString(choice), value++);
+    selector->AddChoice(TrText(choice), value++);
   }
   selector->SetEnum(1);
   selector->SetDefaultValue(selector->Value());
@@ -143,10 +144,11 @@ void CRegistersPropertyGrid::AddProfileSelector(CPropertyGridItem* category, int
 
 QString CRegistersPropertyGrid::DescriptionOf(const TRegisterRecord& record) const {
   const std::string_view text = RegisterInfo(record.id).description;
-  QString description = ToQString(text);
+  QString description = TrText(text);
   if (const auto reg = registers_.Get(record.id, record.channel, record.profile)) {
-    description += QString("\nАдрес %1, %2")
-                       .arg(ChipAddressText(reg->GetAddress()), AccessText(reg->GetAccess()));
+    description +=
+        "\n" + Tr("ui", "Адрес %1, %2")
+                   .arg(ChipAddressText(reg->GetAddress()), AccessText(reg->GetAccess()));
   }
   return description;
 }
@@ -290,7 +292,7 @@ void CRegistersPropertyGrid::UpdateCurrent() {
 int CRegistersPropertyGrid::OnGridNotify(int code, CPropertyGridItem* item) {
   if (code != CPropertyGrid::kValueChangedCode) return 0;
   RunGuarded(Grid(), [&] {
-    if (item && item->Caption() == ToQString(kProfileChoiceCaption)) {
+    if (item && item->Caption() == TrText(kProfileChoiceCaption)) {
       if (auto* selector = dynamic_cast<CPropertyGridItemEnum*>(item)) OnProfileChosen(selector);
     }
     AfterEdit(item);

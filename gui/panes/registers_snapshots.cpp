@@ -18,6 +18,7 @@
 #include "gui/support/file_dialogs.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "logic/chip_ids.h"
 #include "logic/hex_view_policy.h"
 #include "logic/register_comparison.h"
@@ -27,12 +28,13 @@ namespace riradevir {
 
 namespace {
 
-constexpr char kSnapshotFilter[] = "Снимки регистров (*.json *.txt);;Все файлы (*)";
+const char* const kSnapshotFilter =
+    QT_TRANSLATE_NOOP("ui", "Снимки регистров (*.json *.txt);;Все файлы (*)");
 
 QString SnapshotValueText(const TSnapshotDifference& difference) {
-  if (!difference.listed) return "в снимке нет этого регистра";
-  if (!difference.snapshotValue) return "в снимке без значения";
-  return "в снимке " + ToQString(THexViewPolicy::word2str(*difference.snapshotValue));
+  if (!difference.listed) return Tr("ui", "в снимке нет этого регистра");
+  if (!difference.snapshotValue) return Tr("ui", "в снимке без значения");
+  return Tr("ui", "в снимке %1").arg(ToQString(THexViewPolicy::word2str(*difference.snapshotValue)));
 }
 
 }  // namespace
@@ -50,13 +52,13 @@ void CRegistersPropertyGrid::AddSnapshotTools() {
     });
     return action;
   };
-  addCommand(menu, cmd::kSaveRegisterSnapshot, "Сохранить снимок регистров...");
-  addCommand(menu, cmd::kCompareRegisterSnapshot, "Сравнить со снимком...");
-  clearAction_ = addCommand(menu, cmd::kClearRegisterComparison, "Сбросить сравнение");
+  addCommand(menu, cmd::kSaveRegisterSnapshot, Tr("ui", "Сохранить снимок регистров..."));
+  addCommand(menu, cmd::kCompareRegisterSnapshot, Tr("ui", "Сравнить со снимком..."));
+  clearAction_ = addCommand(menu, cmd::kClearRegisterComparison, Tr("ui", "Сбросить сравнение"));
 
   auto* button = new QToolButton(bar);
-  button->setText("Снимок");
-  button->setToolTip("Сохранить значения всех регистров или сравнить их со снимком");
+  button->setText(Tr("ui", "Снимок"));
+  button->setToolTip(Tr("ui", "Сохранить значения всех регистров или сравнить их со снимком"));
   button->setIcon(CommandIcon(cmd::kSaveRegisterSnapshot));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setPopupMode(QToolButton::InstantPopup);
@@ -78,13 +80,14 @@ void CRegistersPropertyGrid::AddSnapshotTools() {
     const char* caption;
     QKeySequence key;
   } steps[] = {
-      {cmd::kPreviousDifference, "Предыдущее отличие", QKeySequence(Qt::SHIFT | Qt::Key_F8)},
-      {cmd::kNextDifference, "Следующее отличие", QKeySequence(Qt::Key_F8)},
+      {cmd::kPreviousDifference, QT_TRANSLATE_NOOP("ui", "Предыдущее отличие"), QKeySequence(Qt::SHIFT | Qt::Key_F8)},
+      {cmd::kNextDifference, QT_TRANSLATE_NOOP("ui", "Следующее отличие"), QKeySequence(Qt::Key_F8)},
   };
   for (int k = 0; k < 2; ++k) {
-    QAction* action = addCommand(comparisonBar_, steps[k].id, steps[k].caption);
+    const QString caption = Tr("ui", steps[k].caption);
+    QAction* action = addCommand(comparisonBar_, steps[k].id, caption);
     action->setToolTip(
-        QString("%1 (%2)").arg(steps[k].caption, steps[k].key.toString(QKeySequence::NativeText)));
+        QString("%1 (%2)").arg(caption, steps[k].key.toString(QKeySequence::NativeText)));
     action->setShortcut(steps[k].key);
     // F8 works wherever the focus is in the pane, not only on the strip.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -124,10 +127,10 @@ void CRegistersPropertyGrid::SetSnapshotTips(CPropertyGridItem* row) {
         tip += "\n" + name + SnapshotValueText(*difference);
     };
     if (const auto* single = dynamic_cast<const TRegisterRow*>(row)) {
-      addLine(single, "Отличается от снимка: ");
+      addLine(single, Tr("ui", "Отличается от снимка: "));
     } else if (const auto* group = dynamic_cast<const TRegisterGroupRow*>(row)) {
       for (const TRegisterRow* member : group->Members())
-        addLine(member, member->Caption() + " отличается от снимка: ");
+        addLine(member, Tr("ui", "%1 отличается от снимка: ").arg(member->Caption()));
     }
     return tip;
   });
@@ -135,7 +138,7 @@ void CRegistersPropertyGrid::SetSnapshotTips(CPropertyGridItem* row) {
 
 void CRegistersPropertyGrid::SaveSnapshot() {
   const QString path =
-      AskFileName({this, true, "Сохранить снимок регистров", kSnapshotFilter, "json"});
+      AskFileName({this, true, Tr("ui", "Сохранить снимок регистров"), Tr("ui", kSnapshotFilter), "json"});
   if (path.isEmpty()) return;
   // Every register as the board holds it now, and the pane showing what was saved.
   if (!UpdateAll()) return;
@@ -144,7 +147,7 @@ void CRegistersPropertyGrid::SaveSnapshot() {
 }
 
 void CRegistersPropertyGrid::CompareWithSnapshot() {
-  const QString path = AskFileName({this, false, "Сравнить со снимком", kSnapshotFilter, "json"});
+  const QString path = AskFileName({this, false, Tr("ui", "Сравнить со снимком"), Tr("ui", kSnapshotFilter), "json"});
   if (path.isEmpty()) return;
   // A file that is not a snapshot leaves the comparison there was as it was.
   RunGuarded(Grid(), [&] {
@@ -173,8 +176,8 @@ void CRegistersPropertyGrid::RefreshComparison() {
   differenceLabel_->setText(
       !snapshot_ ? QString()
       : differences_ == 0
-          ? QString("Отличий от снимка %1 нет").arg(snapshotName_)
-          : QString("Отличий от снимка %1: %2").arg(snapshotName_).arg(differences_));
+          ? Tr("ui", "Отличий от снимка %1 нет").arg(snapshotName_)
+          : Tr("ui", "Отличий от снимка %1: %2").arg(snapshotName_).arg(differences_));
   comparisonBar_->setVisible(snapshot_.has_value());
   clearAction_->setEnabled(snapshot_.has_value());
   for (QAction* step : stepActions_) step->setEnabled(differences_ > 0);

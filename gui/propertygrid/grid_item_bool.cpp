@@ -1,12 +1,14 @@
 #include "gui/propertygrid/grid_item_bool.h"
 
+#include "gui/support/translation.h"
+
 namespace riradevir {
 
 CPropertyGridItemBool::CPropertyGridItemBool(QString caption, bool value)
     : CPropertyGridItem(std::move(caption)),
       value_(value),
-      onText_(QStringLiteral("Да")),
-      offText_(QStringLiteral("Нет")) {
+      onText_(Tr("ui", "Да")),
+      offText_(Tr("ui", "Нет")) {
   Show();
 }
 

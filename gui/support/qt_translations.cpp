@@ -10,6 +10,7 @@ namespace riradevir {
 namespace {
 
 const char* const kTranslation = "qtbase_ru";
+const char* const kFillIn = "qtbase_ru_fill_in";
 
 // What Qt's Russian catalogue leaves in Latin letters.
 class TFillInTranslator : public QTranslator {
@@ -46,8 +47,19 @@ bool InstallQtTranslations(QCoreApplication& application) {
     return false;
   }
   // Installed last, asked first; it answers only for its own entries.
-  QCoreApplication::installTranslator(new TFillInTranslator(&application));
+  auto* fillIn = new TFillInTranslator(&application);
+  fillIn->setObjectName(kFillIn);
+  QCoreApplication::installTranslator(fillIn);
   return true;
+}
+
+void RemoveQtTranslations(QCoreApplication& application) {
+  for (const char* name : {kFillIn, kTranslation}) {
+    auto* translator = application.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly);
+    if (!translator) continue;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
 }
 
 }  // namespace riradevir

@@ -6,6 +6,7 @@
 
 #include "gui/support/message_box.h"
 #include "gui/support/qt_text.h"
+#include "gui/support/translation.h"
 #include "logic/errors.h"
 
 namespace riradevir {
@@ -25,7 +26,7 @@ std::function<void()>& UnpluggedHandler() {
 }  // namespace
 
 QString ErrorBoxText(const std::exception& error) {
-  return ToQString(UserErrorText(error));
+  return TrText(UserErrorText(error));
 }
 
 void ShowError(const std::exception& error) {
@@ -35,11 +36,13 @@ void ShowError(const std::exception& error) {
     handler();
     return;
   }
-  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", ErrorBoxText(error), QMessageBox::Ok});
+  ShowMessage(
+      {Owner(), QMessageBox::Critical, Tr("ui", "Ошибка"), ErrorBoxText(error), QMessageBox::Ok});
 }
 
 void ShowError(const std::string& message) {
-  ShowMessage({Owner(), QMessageBox::Critical, "Ошибка", ToQString(message), QMessageBox::Ok});
+  ShowMessage(
+      {Owner(), QMessageBox::Critical, Tr("ui", "Ошибка"), TrText(message), QMessageBox::Ok});
 }
 
 void ShowError(const QString& message) {

@@ -2,11 +2,14 @@
 // window in the demonstration mode, a harmonic started on the second channel, the first channel in
 // MODE (a chirp unless told otherwise), with VIEW's tab in front (bits: the registers tab with
 // SEL_REG selected, its bit picture under the grid; compare: the registers tab comparing a snapshot
-// taken before the first channel's mode was started), drawn into FILE at the window size SIZE (the
-// program's first-run size unless told otherwise; also on the offscreen platform). Runs in a
-// temporary folder, so that neither the settings file nor the log of the working directory changes.
+// taken before the first channel's mode was started, on the virtual board), drawn into FILE at the
+// window size SIZE (the program's first-run size unless told otherwise; also on the offscreen
+// platform). VIEW customize or device draws that dialog over the window instead. Runs in a
+// temporary folder, so that neither the settings file nor the log of the working directory
+// changes; in Russian unless `--lang en`.
 //
-//   view_shots FILE [signal|log|registers|bits|compare] [harmonic|modulation|lfm] [WIDTHxHEIGHT]
+//   view_shots [--lang ru|en] FILE [signal|log|registers|bits|compare|customize|device]
+//              [harmonic|modulation|lfm] [WIDTHxHEIGHT]
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,11 +20,16 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdlib>
+#include <memory>
 
 #include "gui/commands/command_ids.h"
+#include "gui/dialogs/customize_dlg.h"
+#include "gui/dialogs/device_select_dlg.h"
 #include "gui/frame/main_frame.h"
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/file_dialogs.h"
+#include "gui/support/language.h"
+#include "gui/support/translation.h"
 #include "gui/views/signal_view.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
@@ -43,15 +51,28 @@ void RunEvents(int milliseconds) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QStringList args = app.arguments();
+  const TLanguage language = LanguageOverride(argc, argv).value_or(TLanguage::kRussian);
+  InstallLanguage(app, language);
+  QStringList args = app.arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == "--lang" && i + 1 < args.size()) {
+      args.remove(i, 2);
+      break;
+    }
+    if (args[i].startsWith("--lang=")) {
+      args.remove(i);
+      break;
+    }
+  }
   const QStringList modes{"harmonic", "modulation", "lfm"};
   const QString view = args.value(2, "signal");
   const auto mode = static_cast<CModesPane::TMode>(modes.indexOf(args.value(3, "lfm")));
   const QStringList size = args.value(4).split('x');
-  const QStringList views{"signal", "log", "registers", "bits", "compare"};
+  const QStringList views{"signal", "log", "registers", "bits", "compare", "customize", "device"};
   if (args.size() < 2 || !views.contains(view) || static_cast<int>(mode) < 0 ||
       (args.size() > 4 && size.size() != 2)) {
-    QTextStream(stderr) << "usage: view_shots FILE [signal|log|registers|bits|compare] "
+    QTextStream(stderr) << "usage: view_shots [--lang ru|en] FILE "
+                           "[signal|log|registers|bits|compare|customize|device] "
                            "[harmonic|modulation|lfm] [WIDTHxHEIGHT]\n";
     return 2;
   }
@@ -83,19 +104,25 @@ int main(int argc, char** argv) {
     }
     CPropertyGrid* harmonic = first.GridOf(CModesPane::TMode::kHarmonic);
     for (const char* profile : {"1", "2", "3"}) {
-      harmonic->TypeText(harmonic->FindPath({"Гармонические колебания", "Профиль"}), profile);
-      harmonic->TypeText(harmonic->FindPath({"Гармонические колебания", "Профиль", "Частота, MHz"}),
+      harmonic->TypeText(harmonic->FindPath({TrText("Гармонические колебания"), TrText("Профиль")}),
+                         profile);
+      harmonic->TypeText(harmonic->FindPath({TrText("Гармонические колебания"), TrText("Профиль"),
+                                             TrText("Частота, MHz")}),
                          QString::number(5 * std::atoi(profile)));
     }
   }
   first.ModeCombo()->setCurrentIndex(static_cast<int>(mode));
   if (mode == CModesPane::TMode::kLfm) {
     CPropertyGrid* chirp = first.GridOf(CModesPane::TMode::kLfm);
-    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 1", "Девиация, MHz"}), "5");
-    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 2", "Сигнал"}), "Включено");
-    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Длительность, us"}), "150");
-    chirp->TypeText(chirp->FindPath({"ЛЧМ", "Стадия 3", "Амплитуда, {%, dB}"}), "60 %");
-    chirp->Select(chirp->FindPath({"ЛЧМ"}));
+    chirp->TypeText(chirp->FindPath({TrText("ЛЧМ"), TrText("Стадия 1"), TrText("Девиация, MHz")}),
+                    "5");
+    chirp->TypeText(chirp->FindPath({TrText("ЛЧМ"), TrText("Стадия 2"), TrText("Сигнал")}),
+                    TrText("Включено"));
+    chirp->TypeText(
+        chirp->FindPath({TrText("ЛЧМ"), TrText("Стадия 3"), TrText("Длительность, us")}), "150");
+    chirp->TypeText(
+        chirp->FindPath({TrText("ЛЧМ"), TrText("Стадия 3"), TrText("Амплитуда, {%, dB}")}), "60 %");
+    chirp->Select(chirp->FindPath({TrText("ЛЧМ")}));
   }
   frame
       .Dock(view == "log"      ? pane::kLogView
@@ -119,12 +146,24 @@ int main(int argc, char** argv) {
   }
   if (view == "bits") {
     CPropertyGrid* registers = frame.RegistersGrid().Grid();
-    registers->Select(registers->FindPath({"Общие", "SEL_REG"}));
+    registers->Select(registers->FindPath({TrText("Общие"), TrText("SEL_REG")}));
     registers->setFocus();
   }
   RunEvents(300);
 
-  const bool saved = frame.grab().save(path, "PNG");
+  bool saved = false;
+  if (view == "customize" || view == "device") {
+    std::unique_ptr<QDialog> dialog;
+    if (view == "customize")
+      dialog = std::make_unique<CCustomizeDlg>(frame.CommandBarState(), &frame);
+    else
+      dialog = std::make_unique<CDeviceSelectDlg>(wrapper, kNormalMode, &frame);
+    dialog->show();
+    RunEvents(200);
+    saved = dialog->grab().save(path, "PNG");
+  } else {
+    saved = frame.grab().save(path, "PNG");
+  }
   QTextStream(stdout) << (saved ? "saved " : "could not save ") << path << "\n";
   wrapper.Disconnect();
   return saved ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/support/qt_text.h"
+#include "gui/support/translation.h"
 
 namespace riradevir {
 namespace {
@@ -37,13 +38,13 @@ QString CLogTableModel::TimeText(const TLogEntry& entry) {
 QString CLogTableModel::LevelText(LogLevel level) {
   switch (level) {
     case LogLevel::Error:
-      return "Ошибка";
+      return Tr("ui", "Ошибка");
     case LogLevel::Warning:
-      return "Предупреждение";
+      return Tr("ui", "Предупреждение");
     case LogLevel::Info:
-      return "Информация";
+      return Tr("ui", "Информация");
     case LogLevel::Debug:
-      return "Отладка";
+      return Tr("ui", "Отладка");
   }
   return {};
 }
@@ -87,8 +88,10 @@ QVariant CLogTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant CLogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kTitles[] = {"Время", "Уровень", "Позиция", "Сообщение"};
-  return section >= 0 && section < kColumnCount ? QString(kTitles[section]) : QVariant();
+  static const char* const kTitles[] = {
+      QT_TRANSLATE_NOOP("ui", "Время"), QT_TRANSLATE_NOOP("ui", "Уровень"),
+      QT_TRANSLATE_NOOP("ui", "Позиция"), QT_TRANSLATE_NOOP("ui", "Сообщение")};
+  return section >= 0 && section < kColumnCount ? TrText(kTitles[section]) : QVariant();
 }
 
 bool CLogTableModel::Passes(const TLogEntry& entry) const {

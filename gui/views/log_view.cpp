@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/support/translation.h"
 #include "gui/views/log_table_model.h"
 
 namespace riradevir {
@@ -25,10 +26,10 @@ struct TLevelButton {
 };
 
 constexpr TLevelButton kLevelButtons[] = {
-    {LogLevel::Error, "E", "Ошибки"},
-    {LogLevel::Warning, "W", "Предупреждения"},
-    {LogLevel::Info, "I", "Информация"},
-    {LogLevel::Debug, "D", "Отладка и обмен с платой"},
+    {LogLevel::Error, "E", QT_TRANSLATE_NOOP("ui", "Ошибки")},
+    {LogLevel::Warning, "W", QT_TRANSLATE_NOOP("ui", "Предупреждения")},
+    {LogLevel::Info, "I", QT_TRANSLATE_NOOP("ui", "Информация")},
+    {LogLevel::Debug, "D", QT_TRANSLATE_NOOP("ui", "Отладка и обмен с платой")},
 };
 
 }  // namespace
@@ -50,26 +51,26 @@ void CLogView::BuildTable() {
   auto* bar = new QToolBar(this);
   bar->setIconSize(QSize(16, 16));
   for (const TLevelButton& button : kLevelButtons) {
-    QAction* action = bar->addAction(button.text);
+    QAction* action = bar->addAction(TrText(button.text));
     action->setCheckable(true);
     action->setChecked(true);
-    action->setToolTip(button.tip);
+    action->setToolTip(TrText(button.tip));
     levels_[static_cast<std::size_t>(button.level)] = action;
     connect(action, &QAction::toggled, this,
             [this, level = button.level](bool on) { model_->SetLevelShown(level, on); });
   }
   bar->addSeparator();
   filter_ = new QLineEdit(bar);
-  filter_->setPlaceholderText("Фильтр");
+  filter_->setPlaceholderText(Tr("ui", "Фильтр"));
   filter_->setClearButtonEnabled(true);
   filter_->setMaximumWidth(220);
   bar->addWidget(filter_);
   bar->addSeparator();
-  pause_ = bar->addAction("Пауза");
+  pause_ = bar->addAction(Tr("ui", "Пауза"));
   pause_->setCheckable(true);
-  clear_ = bar->addAction("Очистить");
-  copy_ = bar->addAction("Копировать");
-  copy_->setToolTip("Копировать выделенные записи");
+  clear_ = bar->addAction(Tr("ui", "Очистить"));
+  copy_ = bar->addAction(Tr("ui", "Копировать"));
+  copy_->setToolTip(Tr("ui", "Копировать выделенные записи"));
   status_ = new QLabel(bar);
   status_->setContentsMargins(8, 0, 4, 0);
   bar->addWidget(status_);
@@ -93,7 +94,7 @@ void CLogView::BuildTable() {
   table_->setColumnWidth(CLogTableModel::kTimeColumn,
                          metrics.horizontalAdvance("00:00:00.000") + 16);
   table_->setColumnWidth(CLogTableModel::kLevelColumn,
-                         metrics.horizontalAdvance("Предупреждение") + 16);
+                         metrics.horizontalAdvance(Tr("ui", "Предупреждение")) + 16);
   table_->setColumnWidth(CLogTableModel::kPositionColumn,
                          metrics.horizontalAdvance("..\\logic\\io_layer.cp") + 16);
   layout->addWidget(table_, 1);
@@ -208,12 +209,12 @@ void CLogView::CopySelected() {
 }
 
 void CLogView::UpdateStatus() {
-  QString text = QString("Записей: %1").arg(model_->rowCount());
+  QString text = Tr("ui", "Записей: %1").arg(model_->rowCount());
   if (static_cast<std::size_t>(model_->rowCount()) != model_->KeptCount()) {
-    text += QString(" из %1").arg(model_->KeptCount());
+    text += Tr("ui", " из %1").arg(model_->KeptCount());
   }
-  if (missed_ > 0) text += QString("; пропущено: %1").arg(missed_);
-  if (IsPaused()) text += "; пауза";
+  if (missed_ > 0) text += Tr("ui", "; пропущено: %1").arg(missed_);
+  if (IsPaused()) text += Tr("ui", "; пауза");
   status_->setText(text);
 }
 

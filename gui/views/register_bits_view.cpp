@@ -9,6 +9,7 @@
 
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
+#include "gui/support/translation.h"
 #include "logic/bit_utils.h"
 #include "logic/chip_map.h"
 #include "logic/register.h"
@@ -186,15 +187,15 @@ void CRegisterBitsView::paintEvent(QPaintEvent*) {
   painter.setPen(text);
   if (!target_) {
     painter.drawText(rect().adjusted(kMargin, kMargin, -kMargin, -kMargin),
-                     Qt::AlignLeft | Qt::AlignTop, "Регистр не выбран");
+                     Qt::AlignLeft | Qt::AlignTop, Tr("ui", "Регистр не выбран"));
     return;
   }
   const TRegisterInfo& info = RegisterInfo(target_->id);
   const TGroupInfo* groupInfo = target_->group ? FindGroupOf(target_->id) : nullptr;
   QString title = ToQString(groupInfo ? groupInfo->name : info.name);
-  if (target_->channel >= 0) title += QString(" (Канал %1)").arg(target_->channel + 1);
+  if (target_->channel >= 0) title += Tr("ui", " (Канал %1)").arg(target_->channel + 1);
   if (target_->profile >= 0 && target_->profile < kProfileCount)
-    title += QString(", профиль %1").arg(target_->profile);
+    title += Tr("ui", ", профиль %1").arg(target_->profile);
   painter.drawText(QRect(kMargin, kMargin, width() - 2 * kMargin, kTitleHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, title);
 

@@ -22,20 +22,25 @@
 #include "gui/items/produced_value_tip.h"
 #include "gui/panes/modes_pane.h"
 #include "gui/support/file_dialogs.h"
+#include "gui/support/language.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/show_error.h"
+#include "gui/support/translation.h"
 #include "logic/io_wrapper.h"
 
 namespace riradevir {
 namespace {
 
-constexpr const char* kChannelNames[] = {"Первый канал", "Второй канал"};
-constexpr const char* kModeNames[] = {"Гармонические колебания", "Модуляция", "ЛЧМ"};
+constexpr const char* kChannelNames[] = {QT_TRANSLATE_NOOP("ui", "Первый канал"),
+                                         QT_TRANSLATE_NOOP("ui", "Второй канал")};
+constexpr const char* kModeNames[] = {QT_TRANSLATE_NOOP("ui", "Гармонические колебания"),
+                                      QT_TRANSLATE_NOOP("ui", "Модуляция"),
+                                      QT_TRANSLATE_NOOP("ui", "ЛЧМ")};
 
 enum TValueColumn { kCaptionColumn, kTypedColumn, kActualColumn, kDifferenceColumn };
 
 QLocale ViewLocale() {
-  QLocale locale(QLocale::Russian, QLocale::Russia);
+  QLocale locale = NumberLocale();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   return locale;
 }
@@ -153,10 +158,10 @@ void CSignalView::BuildPlot() {
   chart_->addSeries(primary_);
   chart_->addSeries(secondary_);
   timeAxis_ = new QValueAxis(chart_);
-  timeAxis_->setTitleText(kTimeColumnName);
+  timeAxis_->setTitleText(TrText(kTimeColumnName));
   primaryAxis_ = new QValueAxis(chart_);
   secondaryAxis_ = new QValueAxis(chart_);
-  secondaryAxis_->setTitleText(kAmplitudeSeriesName);
+  secondaryAxis_->setTitleText(TrText(kAmplitudeSeriesName));
   for (QValueAxis* axis : {timeAxis_, primaryAxis_, secondaryAxis_}) axis->setLabelFormat("%.4g");
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(primaryAxis_, Qt::AlignLeft);
@@ -171,7 +176,8 @@ void CSignalView::BuildPlot() {
   layout->addWidget(chartView_, 3);
 
   values_ = new QTableWidget(0, 4, this);
-  values_->setHorizontalHeaderLabels({"Параметр", "Задано", "Фактически", "Разница"});
+  values_->setHorizontalHeaderLabels(
+      {Tr("ui", "Параметр"), Tr("ui", "Задано"), Tr("ui", "Фактически"), Tr("ui", "Разница")});
   values_->verticalHeader()->hide();
   values_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   values_->horizontalHeader()->setStretchLastSection(true);
@@ -179,8 +185,8 @@ void CSignalView::BuildPlot() {
   values_->setSelectionBehavior(QAbstractItemView::SelectRows);
   layout->addWidget(values_, 2);
 
-  saveImage_ = new QAction("Сохранить график (PNG)...", this);
-  saveCsv_ = new QAction("Сохранить данные (CSV)...", this);
+  saveImage_ = new QAction(Tr("ui", "Сохранить график (PNG)..."), this);
+  saveCsv_ = new QAction(Tr("ui", "Сохранить данные (CSV)..."), this);
   chartView_->addAction(saveImage_);
   chartView_->addAction(saveCsv_);
   chartView_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -253,8 +259,9 @@ QString CSignalView::Title() const {
   if (!followed_) return {};
   const int channel = std::clamp(followed_->Channel(), 0, 1);
   const int mode = static_cast<int>(followed_->CurrentMode());
-  return QString("%1: %2; тактовая частота %3 MHz")
-      .arg(kChannelNames[channel], kModeNames[mode], ViewLocale().toString(drawnClock_, 'g', 12));
+  return Tr("ui", "%1: %2; тактовая частота %3 MHz")
+      .arg(TrText(kChannelNames[channel]), TrText(kModeNames[mode]),
+           ViewLocale().toString(drawnClock_, 'g', 12));
 }
 
 void CSignalView::Redraw() {
@@ -269,7 +276,7 @@ void CSignalView::Redraw() {
                          followed_->Channel(), drawnClock_);
     } catch (const std::exception& e) {
       preview_ = {};
-      error_ = ToQString(e.what());
+      error_ = TrText(e.what());
     }
   }
   title_->setText(Title());
@@ -285,14 +292,14 @@ void CSignalView::DrawCurves() {
   const bool harmonic = series.size() == 1;
   primary_->replace(series.empty() ? QList<QPointF>() : Points(series[0]));
   secondary_->replace(series.size() < 2 ? QList<QPointF>() : Points(series[1]));
-  const QString primaryName = series.empty() ? QString() : ToQString(series[0].name);
+  const QString primaryName = series.empty() ? QString() : TrText(series[0].name);
   primary_->setName(primaryName);
   primaryAxis_->setTitleText(primaryName);
   primary_->setVisible(!series.empty());
   secondary_->setVisible(series.size() > 1);
   secondaryAxis_->setVisible(!harmonic && !series.empty());
   chart_->legend()->setVisible(series.size() > 1);
-  if (series.size() > 1) secondary_->setName(ToQString(series[1].name));
+  if (series.size() > 1) secondary_->setName(TrText(series[1].name));
 
   double end = 1.0;
   if (!series.empty() && !series[0].time.empty()) end = series[0].time.back();
@@ -312,7 +319,7 @@ void CSignalView::FillValues() {
     const TActualValue& value = preview_.values[static_cast<std::size_t>(row)];
     const QString unit = " " + UnitOf(value.quantity);
     const QString texts[] = {
-        ToQString(value.caption), ValueToStep(value.typed, value.actual.step) + unit,
+        TrText(value.caption), ValueToStep(value.typed, value.actual.step) + unit,
         ValueToStep(value.actual.value, value.actual.step) + unit, DifferenceText(value)};
     for (int column = kCaptionColumn; column <= kDifferenceColumn; ++column) {
       QTableWidgetItem* item = values_->item(row, column);
@@ -338,12 +345,13 @@ bool CSignalView::SaveCsv(const QString& path) {
 }
 
 void CSignalView::AskAndSave(bool image) {
-  const QString path =
-      image ? AskFileName({this, true, "Сохранить график", "Изображения PNG (*.png)", "png"})
-            : AskFileName({this, true, "Сохранить данные", "Файлы CSV (*.csv)", "csv"});
+  const QString path = image ? AskFileName({this, true, Tr("ui", "Сохранить график"),
+                                            Tr("ui", "Изображения PNG (*.png)"), "png"})
+                             : AskFileName({this, true, Tr("ui", "Сохранить данные"),
+                                            Tr("ui", "Файлы CSV (*.csv)"), "csv"});
   if (path.isEmpty()) return;
   const bool saved = image ? SaveImage(path) : SaveCsv(path);
-  if (!saved) ShowError("Не удалось сохранить файл " + path);
+  if (!saved) ShowError(Tr("ui", "Не удалось сохранить файл %1").arg(path));
 }
 
 }  // namespace riradevir

@@ -106,6 +106,22 @@ TEST_F(Firmware, InfoDescribesTheBoardAndAnImage) {
             "Файл: код устройства 0x84, C8051F34x with 64k Flash, версия 1.5\n");
 }
 
+TEST_F(Firmware, InfoInEnglishWhileTheBoardsMessagesKeepTheirTexts) {
+  MakeImage();
+  const TCliResult result = Run({"--lang", "en", "info", "fw.hex"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Device code: 0x84\n"
+            "Description: C8051F34x with 64k Flash\n"
+            "Version: unknown\n"
+            "Signature: 0xFFFF (none)\n"
+            "File: device code 0x84, C8051F34x with 64k Flash, version 1.5\n");
+  bootBoard->Unplug();
+  const TCliResult missing = Run({"update-firmware", "fw.hex", "--lang=EN"});
+  EXPECT_EQ(missing.err, "Нет отладочной платы в режиме обновления микропрограммы.\n");
+  EXPECT_EQ(Run({"--lang", "de", "info"}).status, cli::kExitUsage);
+}
+
 TEST_F(Firmware, NeedsABoardInItsBootloader) {
   MakeImage();
   bootBoard->Unplug();

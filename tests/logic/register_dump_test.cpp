@@ -89,20 +89,20 @@ TEST(RegisterDump, ATextThatIsNotADumpIsRefusedSayingWhy) {
       {"[]", "нет ни одного регистра"},
       {"NAME CHANNEL PROFILE ADDRESS VALUE\n", "нет ни одного регистра"},
       {R"({"name":"SEL_REG"})", "не список регистров"},
-      {R"([{"name":"SEL_REG")", "ошибка JSON"},
-      {"[1, 2]", "нет поля \"name\""},
-      {R"([{"name":"SEL_REG","channel":null,"profile":null}])", "нет поля \"value\""},
-      {R"([{"name":["x"],"channel":null,"profile":null,"value":1}])", "нет поля \"name\""},
-      {R"([{"name":"A","channel":3,"profile":null,"value":1}])", "канал \"3\""},
-      {R"([{"name":"A","channel":1,"profile":64,"value":1}])", "профиль \"64\""},
-      {R"([{"name":"A","channel":1,"profile":-1,"value":1}])", "профиль \"-1\""},
-      {R"([{"name":"A","channel":null,"profile":null,"value":65536}])", "значение \"65536\""},
-      {R"([{"name":"A","channel":null,"profile":null,"value":1.5}])", "значение \"1.5\""},
-      {"SEL_REG - - 0x0002\n", "строка 1: не строка снимка"},
-      {"NAME\nSEL_REG - - 0x0002 0x0001 extra\n", "строка 2: не строка снимка"},
-      {"SEL_REG x - 0x0002 0x0001\n", "строка 1: канал \"x\""},
-      {"SEL_REG - - 0x0002 0xZZ\n", "строка 1: значение \"ZZ\""},
-      {"SEL_REG - - 0x0002 0x\n", "строка 1: значение \"0x\""},
+      {R"([{"name":"SEL_REG")", "Ошибка JSON в байте"},
+      {"[1, 2]", "Нет поля name"},
+      {R"([{"name":"SEL_REG","channel":null,"profile":null}])", "Нет поля value"},
+      {R"([{"name":["x"],"channel":null,"profile":null,"value":1}])", "Нет поля name"},
+      {R"([{"name":"A","channel":3,"profile":null,"value":1}])", "Недопустимый канал (нужно 1, 2 или -): 3"},
+      {R"([{"name":"A","channel":1,"profile":64,"value":1}])", "Недопустимый профиль (нужно 0..63, all или -): 64"},
+      {R"([{"name":"A","channel":1,"profile":-1,"value":1}])", "профиль (нужно 0..63, all или -): -1"},
+      {R"([{"name":"A","channel":null,"profile":null,"value":65536}])", "Недопустимое значение (нужно 0..0xFFFF или -): 65536"},
+      {R"([{"name":"A","channel":null,"profile":null,"value":1.5}])", "значение (нужно 0..0xFFFF или -): 1.5"},
+      {"SEL_REG - - 0x0002\n", "Строка 1: не строка снимка"},
+      {"NAME\nSEL_REG - - 0x0002 0x0001 extra\n", "Строка 2: не строка снимка"},
+      {"SEL_REG x - 0x0002 0x0001\n", "Строка 1: Недопустимый канал (нужно 1, 2 или -): x"},
+      {"SEL_REG - - 0x0002 0xZZ\n", "Строка 1: Недопустимое значение (нужно 0..0xFFFF или -): ZZ"},
+      {"SEL_REG - - 0x0002 0x\n", "Строка 1: Недопустимое значение (нужно 0..0xFFFF или -): 0x"},
   };
   for (const Case& c : cases) {
     try {
@@ -135,9 +135,9 @@ TEST(RegisterDump, FilesAreSavedWholeAndTheirErrorsNameThem) {
   std::ofstream(notADump) << "hello\n";
   const auto missing = dir.Path() / "nothing.json";
   const std::filesystem::path endless = "/dev/zero";
-  for (const auto& [file, why] : {std::pair{notADump, "это не снимок регистров (строка 1"},
+  for (const auto& [file, why] : {std::pair{notADump, "Это не снимок регистров.\n"},
                                   std::pair{missing, "Не удалось открыть файл"},
-                                  std::pair{endless, "файл больше 16 МБ"}}) {
+                                  std::pair{endless, "Файл больше, МБ: 16"}}) {
     try {
       ReadRegisterDumpFile(file);
       ADD_FAILURE() << file;

@@ -39,9 +39,11 @@ pictures() {
   local view
   { cmake -B build/release -DRIRADEVIR_TOOLS=ON && cmake --build build/release --target view_shots; } \
     >"$scratch/tools.log" 2>&1 || { cat "$scratch/tools.log"; return 1; }
-  QT_QPA_PLATFORM=offscreen build/release/gui/riradevir --screenshot "$scratch/main-window.png" &&
+  QT_QPA_PLATFORM=offscreen build/release/gui/riradevir --lang ru --screenshot "$scratch/main-window.png" &&
     [[ -s $scratch/main-window.png ]] || return 1
-  for view in "signal lfm" "log" "registers" "compare"; do
+  QT_QPA_PLATFORM=offscreen build/release/gui/riradevir --lang en --screenshot "$scratch/main-window-en.png" &&
+    [[ -s $scratch/main-window-en.png ]] || return 1
+  for view in "signal lfm" "log" "registers" "compare" "--lang en customize" "--lang en device"; do
     # shellcheck disable=SC2086  # the view and mode are two words
     QT_QPA_PLATFORM=offscreen build/release/gui/view_shots "$scratch/view.png" $view &&
       [[ -s $scratch/view.png ]] || return 1

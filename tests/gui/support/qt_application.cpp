@@ -14,6 +14,9 @@ class TQtApplication : public ::testing::Environment {
   void SetUp() override {
     if (QApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The texts as written (Russian) whatever the system's language; a test that wants
+    // English installs it (gui/support/language.h).
+    qputenv("RIRADEVIR_LANG", "ru");
     // QApplication keeps a reference to argc.
     static int argc = 1;
     static char name[] = "gui_test";

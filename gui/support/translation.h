@@ -1,0 +1,22 @@
+#pragma once
+// The window's texts are written in Russian and translated by the catalogue of the chosen
+// language (gui/translations/riradevir_en.ts). Every text sits in the one context "ui", so
+// that one Russian text has one translation everywhere: the window's own texts are written
+// Tr("ui", "..."), the logic's are marked UI_TEXT("ui", "...") and shown through TrText.
+
+#include <QString>
+#include <QtGlobal>  // QT_TRANSLATE_NOOP, for texts kept in tables
+#include <string_view>
+
+namespace riradevir {
+
+// The two-argument form is what lupdate reads (as QCoreApplication::translate).
+QString Tr(const char* context, const char* text);
+
+// A text of the logic (UTF-8) in the chosen language: its translation when the catalogue has
+// one; the few texts the logic composes around a number or a name ("Профиль 5", "Стадия 2:
+// девиация", "Регистр LS_CTR (Канал 1)") are translated part by part, and a text of several lines
+// line by line; anything else is shown as it is.
+QString TrText(std::string_view utf8);
+
+}  // namespace riradevir
