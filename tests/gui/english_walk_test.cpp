@@ -18,9 +18,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
@@ -47,6 +49,7 @@
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
+#include "sim/virtual_board.h"
 #include "support/gui_test_support.h"
 
 namespace riradevir::testing {
@@ -293,6 +296,51 @@ TEST_F(EnglishWalkTest, TheBoardsRefusalsOfTheOptionsPane) {
     records << table->model()->index(r, table->model()->columnCount() - 1).data().toString();
   EXPECT_TRUE(std::any_of(records.begin(), records.end(), HasCyrillic))
       << records.join('\n').toStdString();
+}
+
+TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
+  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
+  std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
+  UseBackend(boards);
+  auto frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
+  ConnectWithTheListedBoard(*frame);
+  ASSERT_TRUE(GetIOWrapper()->IsConnected());
+  CRegistersPropertyGrid& registers = frame->RegistersGrid();
+  QStringList answers{"before.json", "before.json", "broken.json", "bad-channel.txt",
+                      "missing.json", "nowhere/x.json"};
+  for (QString& answer : answers) answer = QDir::current().absoluteFilePath(answer);
+  SetFileDialogPresenter([&answers](const TFileRequest&) { return answers.takeFirst(); });
+  std::ofstream("broken.json") << "[{\"name\": \"SEL_REG\"";
+  std::ofstream("bad-channel.txt") << "SEL_REG - - 0x0002 0x0000\nCTR 7 - 0x0003 0x0000\n";
+
+  registers.OnCommand(cmd::kSaveRegisterSnapshot);
+  CPropertyGrid& grid = *registers.Grid();
+  ASSERT_TRUE(grid.TypeText(grid.FindPath({"Common", "SEL_REG"}), "0001"));
+  registers.OnCommand(cmd::kCompareRegisterSnapshot);
+  ASSERT_EQ(registers.DifferenceCount(), 1);
+  // The comparison bar, the marked row's tooltip, the menu of the snapshot button.
+  finder.CheckWidget(registers);
+  EXPECT_TRUE(messages.Messages().empty());
+  // Files that are not snapshots, and one that cannot be saved.
+  for (int k = 0; k < 3; ++k) registers.OnCommand(cmd::kCompareRegisterSnapshot);
+  registers.OnCommand(cmd::kSaveRegisterSnapshot);
+  ASSERT_EQ(messages.Messages().size(), 4u);
+  EXPECT_TRUE(messages.Messages()[1].text.contains("Line 2: Invalid channel")) << messages.Messages()[1].text.toStdString();
+
+  // The board pulled out while the window is idle.
+  board->Unplug();
+  for (int k = 0; k < 100 && GetIOWrapper()->IsConnected(); ++k) QTest::qWait(20);
+  ASSERT_FALSE(GetIOWrapper()->IsConnected());
+  ASSERT_EQ(messages.Messages().size(), 5u);
+  finder.Check("status bar", frame->statusBar()->currentMessage());
+  for (const TMessage& message : messages.Messages()) {
+    // The paths are the user's; what is said about them is checked.
+    QString text = message.text;
+    text.remove(QDir::current().absolutePath());
+    finder.Check("box caption", message.caption);
+    finder.Check("box", text);
+  }
+  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
 }
 
 }  // namespace
