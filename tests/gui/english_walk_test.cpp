@@ -158,6 +158,15 @@ class EnglishWalkTest : public TGuiTest {
     for (int i = combo->count() - 1; i >= 0; --i) combo->setCurrentIndex(i);
   }
 
+  // Every message box shown so far. The paths in them are the user's (this test's folder);
+  // what is said about them is checked.
+  void CheckMessageBoxes() {
+    for (const TMessage& message : messages.Messages()) {
+      finder.Check("box caption", message.caption);
+      finder.Check("box", QString(message.text).remove(QDir::current().absolutePath()));
+    }
+  }
+
   TCyrillicFinder finder;
 };
 
@@ -185,10 +194,7 @@ TEST_F(EnglishWalkTest, EveryPaneOfTheWindowConnectedInTheDemonstrationMode) {
   finder.CheckWidget(*frame);
   finder.CheckActions("menu bar", frame->menuBar()->actions());
   // Whatever board errors came up were Russian-free too.
-  for (const TMessage& message : messages.Messages()) {
-    finder.Check("box caption", message.caption);
-    finder.Check("box", message.text);
-  }
+  CheckMessageBoxes();
   EXPECT_GT(finder.Checked(), 2500);
   for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
 }
@@ -226,10 +232,7 @@ TEST_F(EnglishWalkTest, EveryDialog) {
   EXPECT_EQ(titles.size(), 5u)
       << QStringList(titles.begin(), titles.end()).join(", ").toStdString();
   // A failed connection on the way was reported in English as well.
-  for (const TMessage& message : messages.Messages()) {
-    finder.Check("box caption", message.caption);
-    finder.Check("box", message.text);
-  }
+  CheckMessageBoxes();
   for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
 }
 
@@ -256,10 +259,7 @@ TEST_F(EnglishWalkTest, MessageBoxesShownThroughThePresenter) {
   frame->close();
 
   ASSERT_GE(messages.Messages().size(), 5u);
-  for (const TMessage& message : messages.Messages()) {
-    finder.Check("box caption", message.caption);
-    finder.Check("box", message.text);
-  }
+  CheckMessageBoxes();
   for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
 }
 
@@ -281,10 +281,7 @@ TEST_F(EnglishWalkTest, TheBoardsRefusalsOfTheOptionsPane) {
   ASSERT_EQ(messages.Messages().size(), 3u);
   EXPECT_EQ(messages.Messages()[0].text,
             "Cannot set the DDS control method.\nSet switch XS2 to EXT.");
-  for (const TMessage& message : messages.Messages()) {
-    finder.Check("box caption", message.caption);
-    finder.Check("box", message.text);
-  }
+  CheckMessageBoxes();
   for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
 
   // The event log keeps its Russian records, in the view as in Events.log.
@@ -333,13 +330,7 @@ TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
   ASSERT_FALSE(GetIOWrapper()->IsConnected());
   ASSERT_EQ(messages.Messages().size(), 5u);
   finder.Check("status bar", frame->statusBar()->currentMessage());
-  for (const TMessage& message : messages.Messages()) {
-    // The paths are the user's; what is said about them is checked.
-    QString text = message.text;
-    text.remove(QDir::current().absolutePath());
-    finder.Check("box caption", message.caption);
-    finder.Check("box", text);
-  }
+  CheckMessageBoxes();
   for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
 }
 
