@@ -11,13 +11,6 @@ TCliLanguage& Current() {
   return language;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -43,8 +36,8 @@ std::optional<TCliLanguage> StoredLanguage(const std::filesystem::path& file) {
     }
     const auto equals = text.find('=');
     if (general && equals != std::string_view::npos &&
-        Trimmed(text.substr(0, equals)) == "Language")
-      return CliLanguageFromCode(Trimmed(text.substr(equals + 1)));
+        Trimmed(text.substr(0, equals)) == kLanguageKey)
+      return LanguageFromCode(text.substr(equals + 1));
   }
   return std::nullopt;
 }
@@ -62,26 +55,12 @@ TCliLanguage SystemLanguage() {
 
 }  // namespace
 
-std::optional<TCliLanguage> CliLanguageFromCode(std::string_view code) {
-  const std::string lower = Lower(Trimmed(code));
-  if (lower == "ru") return TCliLanguage::kRussian;
-  if (lower == "en") return TCliLanguage::kEnglish;
-  return std::nullopt;
-}
-
-bool AsksForEnglish(std::string_view name) {
-  const std::string lower = Lower(name);
-  return lower.starts_with("en") && (lower.size() == 2 || lower[2] == '_' || lower[2] == '-' ||
-                                     lower[2] == '.' || lower[2] == '@');
-}
-
 TCliLanguage ChooseCliLanguage(const std::optional<std::string>& option,
                                const std::filesystem::path& settingsFile) {
-  if (option)
-    if (const auto language = CliLanguageFromCode(*option)) return *language;
-  if (const auto language = CliLanguageFromCode(Environment("RIRADEVIR_LANG"))) return *language;
-  if (const auto language = StoredLanguage(settingsFile)) return *language;
-  return SystemLanguage();
+  std::optional<TLanguage> commandLine;
+  if (option) commandLine = LanguageFromCode(*option);
+  if (!commandLine) commandLine = LanguageFromCode(Environment(kLanguageVariable));
+  return ChooseLanguage(commandLine, StoredLanguage(settingsFile), SystemLanguage());
 }
 
 void SetCliLanguage(TCliLanguage language) {

@@ -11,15 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "logic/language_choice.h"
+
 namespace riradevir::cli {
 
-enum class TCliLanguage { kRussian, kEnglish };
+// The choice itself is logic/language_choice.h's.
+using TCliLanguage = TLanguage;
 
 // "ru" or "en" (case ignored); nothing for anything else.
-std::optional<TCliLanguage> CliLanguageFromCode(std::string_view code);
-
-// Whether a locale or language name asks for English ("en", "en_US.UTF-8", "en-GB").
-bool AsksForEnglish(std::string_view name);
+inline std::optional<TCliLanguage> CliLanguageFromCode(std::string_view code) {
+  return LanguageFromCode(code);
+}
 
 // `option` (the value of --lang), then the environment and `settingsFile` as above.
 TCliLanguage ChooseCliLanguage(const std::optional<std::string>& option,

@@ -247,7 +247,7 @@ class TLibusbBackend final : public TUsbBackend {
   std::uint64_t DeviceListStamp() override {
     std::lock_guard lock(mutex_);
     if (!OpenContext()) return 0;
-    if (hotplug_) return arrivals_.load();
+    if (hotplug_) return notices_.load();
     // Without hot-plug notices: the accepted devices now on the bus, by bus and address.
     libusb_device** list = nullptr;
     const ssize_t n = libusb_get_device_list(context_, &list);
@@ -393,7 +393,7 @@ class TLibusbBackend final : public TUsbBackend {
       if (backend.left_.size() >= kLeftNoticesKept) backend.left_.erase(backend.left_.begin());
       backend.left_.push_back(device);
     }
-    ++backend.arrivals_;
+    ++backend.notices_;
     return 0;  // stay registered
   }
 
@@ -638,7 +638,7 @@ class TLibusbBackend final : public TUsbBackend {
   std::atomic<bool> stopEvents_ = false;
   bool hotplug_ = false;
   libusb_hotplug_callback_handle hotplugHandle_ = 0;
-  std::atomic<std::uint64_t> arrivals_ = 0;  // hot-plug notices of accepted devices
+  std::atomic<std::uint64_t> notices_ = 0;  // hot-plug notices of accepted devices, both ways
   std::mutex leftMutex_;
   std::vector<libusb_device*> left_;  // devices a notice said left, not yet matched
 };

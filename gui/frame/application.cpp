@@ -85,7 +85,7 @@ TLaunchParse ParseLaunchOptions(const QStringList& arguments) {
     result.error = parser.errorText() + "\n";
     return result;
   }
-  if (parser.isSet(language) && !LanguageFromCode(parser.value(language))) {
+  if (parser.isSet(language) && !LanguageFromCode(parser.value(language).toStdString())) {
     result.exitNow = true;
     result.exitCode = 2;
     result.error = Tr("ui", "Неизвестный язык «%1»: ru или en.").arg(parser.value(language)) + "\n";

@@ -69,7 +69,7 @@ void CMainFrame::CreateLanguageMenu(QMenu& viewMenu) {
     QAction* action = languageMenu->addAction(QString::fromUtf8(name));
     action->setCheckable(true);
     action->setChecked(language == chosen);
-    action->setData(LanguageCode(language));
+    action->setData(QString::fromLatin1(LanguageCode(language).data()));
     group->addAction(action);
     connect(action, &QAction::triggered, this, [this, language = language] {
       const auto file = OpenSettingsFile(startDirectory_);

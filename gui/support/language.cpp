@@ -19,8 +19,6 @@ namespace riradevir {
 
 namespace {
 
-const char* const kLanguageKey = "Language";
-const char* const kLanguageVariable = "RIRADEVIR_LANG";
 const char* const kCatalogueName = "riradevir_en";
 
 TLanguage& Installed() {
@@ -51,29 +49,10 @@ bool InstallCatalogue(QCoreApplication& application) {
 
 }  // namespace
 
-std::optional<TLanguage> LanguageFromCode(const QString& code) {
-  const QString lower = code.trimmed().toLower();
-  if (lower == "ru") return TLanguage::kRussian;
-  if (lower == "en") return TLanguage::kEnglish;
-  return std::nullopt;
-}
-
-QString LanguageCode(TLanguage language) {
-  return language == TLanguage::kEnglish ? "en" : "ru";
-}
-
 TLanguage SystemLanguage(const QStringList& uiLanguages) {
-  if (uiLanguages.isEmpty()) return TLanguage::kRussian;
-  const QString first = uiLanguages.constFirst().toLower();
-  return first == "en" || first.startsWith("en-") || first.startsWith("en_") ? TLanguage::kEnglish
-                                                                             : TLanguage::kRussian;
-}
-
-TLanguage ChooseLanguage(std::optional<TLanguage> commandLine, std::optional<TLanguage> stored,
-                         TLanguage system) {
-  if (commandLine) return *commandLine;
-  if (stored) return *stored;
-  return system;
+  return !uiLanguages.isEmpty() && AsksForEnglish(uiLanguages.constFirst().toStdString())
+             ? TLanguage::kEnglish
+             : TLanguage::kRussian;
 }
 
 std::optional<TLanguage> LanguageOverride(int argc, char** argv) {
@@ -81,27 +60,27 @@ std::optional<TLanguage> LanguageOverride(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "--") break;
     if (argument == "--lang" || argument == "-lang") {
-      if (i + 1 < argc) return LanguageFromCode(QString::fromLocal8Bit(argv[i + 1]));
+      if (i + 1 < argc) return LanguageFromCode(argv[i + 1]);
       return std::nullopt;
     }
     for (const std::string_view prefix : {"--lang=", "-lang="})
       if (argument.starts_with(prefix))
-        return LanguageFromCode(QString::fromLocal8Bit(argument.substr(prefix.size())));
+        return LanguageFromCode(argument.substr(prefix.size()));
   }
-  return LanguageFromCode(qEnvironmentVariable(kLanguageVariable));
+  return LanguageFromCode(qgetenv(kLanguageVariable).toStdString());
 }
 
 std::optional<TLanguage> StoredLanguage(QSettings& settings) {
-  return LanguageFromCode(settings.value(kLanguageKey).toString());
+  return LanguageFromCode(settings.value(kLanguageKey).toString().toStdString());
 }
 
 void StoreLanguage(QSettings& settings, TLanguage language) {
-  settings.setValue(kLanguageKey, LanguageCode(language));
+  settings.setValue(kLanguageKey, QString::fromLatin1(LanguageCode(language).data()));
 }
 
 bool InstallLanguage(QCoreApplication& application, TLanguage language) {
   Installed() = language;
-  qputenv(kLanguageVariable, LanguageCode(language).toLatin1());
+  qputenv(kLanguageVariable, QByteArray(LanguageCode(language).data()));
   if (language == TLanguage::kEnglish) {
     RemoveQtTranslations(application);
     return InstallCatalogue(application);

@@ -11,23 +11,17 @@
 #include <QStringList>
 #include <optional>
 
+#include "logic/language_choice.h"
+
 class QCoreApplication;
 class QSettings;
 
 namespace riradevir {
 
-enum class TLanguage { kRussian, kEnglish };
-
-// "ru" and "en" (case ignored); nothing for anything else.
-std::optional<TLanguage> LanguageFromCode(const QString& code);
-QString LanguageCode(TLanguage language);
+// logic/language_choice.h decides; the window asks Qt for the system's languages.
 
 // English when the first of the system's interface languages is English.
 TLanguage SystemLanguage(const QStringList& uiLanguages);
-
-// The command line (or RIRADEVIR_LANG) before the stored choice before the system's language.
-TLanguage ChooseLanguage(std::optional<TLanguage> commandLine, std::optional<TLanguage> stored,
-                         TLanguage system);
 
 // The value of `--lang` (`--lang en`, `--lang=en`) among the program's arguments, else of
 // RIRADEVIR_LANG; an unknown code counts as none (the option parser reports it).

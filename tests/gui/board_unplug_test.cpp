@@ -28,20 +28,6 @@ namespace {
 using TMode = CModesPane::TMode;
 using namespace std::chrono_literals;
 
-// Runs the event loop until `done` holds or `limit` has passed; returns how long it took.
-std::chrono::milliseconds RunUntil(const std::function<bool()>& done,
-                                   std::chrono::milliseconds limit) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limit.count()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return std::chrono::milliseconds(timer.elapsed());
-}
-
-void RunFor(std::chrono::milliseconds time) {
-  RunUntil([] { return false; }, time);
-}
 
 class BoardUnplugFrameTest : public TGuiTest {
  protected:

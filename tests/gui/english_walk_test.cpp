@@ -22,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTest>
 #include <QToolBar>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
@@ -167,6 +166,17 @@ class EnglishWalkTest : public TGuiTest {
     }
   }
 
+  void ExpectNoCyrillic() {
+    for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+  }
+
+  std::shared_ptr<sim::TVirtualBoard> UseAVirtualBoard() {
+    auto boards = std::make_shared<sim::TVirtualUsbBackend>();
+    std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
+    UseBackend(boards);
+    return board;
+  }
+
   TCyrillicFinder finder;
 };
 
@@ -196,7 +206,7 @@ TEST_F(EnglishWalkTest, EveryPaneOfTheWindowConnectedInTheDemonstrationMode) {
   // Whatever board errors came up were Russian-free too.
   CheckMessageBoxes();
   EXPECT_GT(finder.Checked(), 2500);
-  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+  ExpectNoCyrillic();
 }
 
 TEST_F(EnglishWalkTest, EveryDialog) {
@@ -233,7 +243,7 @@ TEST_F(EnglishWalkTest, EveryDialog) {
       << QStringList(titles.begin(), titles.end()).join(", ").toStdString();
   // A failed connection on the way was reported in English as well.
   CheckMessageBoxes();
-  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+  ExpectNoCyrillic();
 }
 
 TEST_F(EnglishWalkTest, MessageBoxesShownThroughThePresenter) {
@@ -260,13 +270,11 @@ TEST_F(EnglishWalkTest, MessageBoxesShownThroughThePresenter) {
 
   ASSERT_GE(messages.Messages().size(), 5u);
   CheckMessageBoxes();
-  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+  ExpectNoCyrillic();
 }
 
 TEST_F(EnglishWalkTest, TheBoardsRefusalsOfTheOptionsPane) {
-  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
-  std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
-  UseBackend(boards);
+  std::shared_ptr<sim::TVirtualBoard> board = UseAVirtualBoard();
   auto frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
   ConnectWithTheListedBoard(*frame);
   ASSERT_TRUE(GetIOWrapper()->IsConnected());
@@ -282,7 +290,7 @@ TEST_F(EnglishWalkTest, TheBoardsRefusalsOfTheOptionsPane) {
   EXPECT_EQ(messages.Messages()[0].text,
             "Cannot set the DDS control method.\nSet switch XS2 to EXT.");
   CheckMessageBoxes();
-  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+  ExpectNoCyrillic();
 
   // The event log keeps its Russian records, in the view as in Events.log.
   frame->LogView()->Pull();
@@ -296,9 +304,7 @@ TEST_F(EnglishWalkTest, TheBoardsRefusalsOfTheOptionsPane) {
 }
 
 TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
-  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
-  std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
-  UseBackend(boards);
+  std::shared_ptr<sim::TVirtualBoard> board = UseAVirtualBoard();
   auto frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
   ConnectWithTheListedBoard(*frame);
   ASSERT_TRUE(GetIOWrapper()->IsConnected());
@@ -326,12 +332,12 @@ TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
 
   // The board pulled out while the window is idle.
   board->Unplug();
-  for (int k = 0; k < 100 && GetIOWrapper()->IsConnected(); ++k) QTest::qWait(20);
+  RunUntil([] { return !GetIOWrapper()->IsConnected(); }, std::chrono::seconds(2));
   ASSERT_FALSE(GetIOWrapper()->IsConnected());
   ASSERT_EQ(messages.Messages().size(), 5u);
   finder.Check("status bar", frame->statusBar()->currentMessage());
   CheckMessageBoxes();
-  for (const std::string& text : finder.Found()) ADD_FAILURE() << text;
+  ExpectNoCyrillic();
 }
 
 }  // namespace

@@ -32,15 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::chrono::milliseconds RunUntil(const std::function<bool()>& done,
-                                   std::chrono::milliseconds limit) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < limit.count()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return std::chrono::milliseconds(timer.elapsed());
-}
 
 class ScriptedBoardUnplugTest : public TGuiTest {
  protected:
@@ -88,7 +79,7 @@ TEST_F(ScriptedBoardUnplugTest, RemovedWhileIdleTheFrameDisconnectsWithinASecond
 
   board->Unplug();
   EXPECT_LT(RunUntil([] { return !GetIOWrapper()->IsConnected(); }, 3s), 1s);
-  RunUntil([] { return false; }, 500ms);
+  RunFor(500ms);
   ExpectToldOnceAndDisconnected();
   EXPECT_TRUE(board->Writes().empty()) << "nothing is sent to a board that has gone";
 
@@ -128,7 +119,7 @@ TEST_F(ScriptedBoardUnplugTest, RemovedDuringAFullUpdateTheUpdateEndsWithOneMess
   frame->Action(cmd::kUpdateAllRegisters)->trigger();
   EXPECT_LT(timer.elapsed(), 3000);
   puller.join();
-  RunUntil([] { return false; }, 500ms);
+  RunFor(500ms);
   ExpectToldOnceAndDisconnected();
   EXPECT_EQ(answered, 100) << "nothing more was sent";
 }

@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdlib>
 
 #include "gui/support/modal_runner.h"
@@ -71,6 +72,20 @@ void TGuiTest::ConnectWithTheListedBoard(CMainFrame& frame) {
     return dialog.result();
   });
   frame.OnConnect();
+}
+
+std::chrono::milliseconds RunUntil(const std::function<bool()>& done,
+                                   std::chrono::milliseconds limit) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < limit.count()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return std::chrono::milliseconds(timer.elapsed());
+}
+
+void RunFor(std::chrono::milliseconds time) {
+  RunUntil([] { return false; }, time);
 }
 
 }  // namespace riradevir::testing

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,12 @@ class CMainFrame;
 namespace riradevir::testing {
 
 using TTempFolder = TTempDir;
+
+// Runs the event loop until `done` holds or `limit` has passed; returns how long it took.
+std::chrono::milliseconds RunUntil(const std::function<bool()>& done,
+                                   std::chrono::milliseconds limit);
+// Runs the event loop for `time`.
+void RunFor(std::chrono::milliseconds time);
 
 // Every message box shown while it exists, answered with `answer`.
 class TMessageRecorder {
