@@ -18,6 +18,7 @@
 #include "logic/registers_set.h"
 #include "logic/usb_backend.h"
 #include "logic/usb_libusb_backend.h"
+#include "logic/value_rules.h"
 #include "riradevir_version.h"
 #include "sim/startup_backend.h"
 #include "sim/virtual_backend.h"
@@ -157,6 +158,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
   const TGlobalOptions& options = line.options;
 
   TPlan plan;
+  TBoardSettings stored;
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
@@ -166,6 +168,12 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     }
     SetCliLanguage(ChooseCliLanguage(options.language, kSettingsFileName));
     plan = line.Plan();
+    // Every value against the settings the board will be given, before anything is sent.
+    LoadStoredSettings(kSettingsFileName, stored);
+    if (plan.check) {
+      TBoardSettings settings = stored;
+      plan.check(settings);
+    }
   } catch (const CLI::CallForHelp&) {
     streams.out << app.help();
     return kExitSuccess;
@@ -176,6 +184,9 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     streams.err << e.what() << "\n";
     return kExitUsage;
   } catch (const TUsageError& e) {
+    streams.err << e.what() << "\n";
+    return kExitUsage;
+  } catch (const TValueRangeError& e) {
     streams.err << e.what() << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
@@ -190,8 +201,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     const auto wrapper = GetIOWrapper();
     if (options.log) InitEventLog("RiraDevir", *options.log);
     TSession session{*wrapper,         *GetRegistersSet(), streams.out, options.json,
-                     streams.terminal, kSettingsFileName,  {}};
-    LoadStoredSettings(session.settingsFile, session.stored);
+                     streams.terminal, kSettingsFileName,  stored};
     RunPlan(plan, session, options.device);
   } catch (const TUsageError& e) {
     streams.out.flush();

@@ -7,6 +7,7 @@
 
 #include "cli/language.h"
 #include "logic/errors.h"
+#include "logic/value_rules.h"
 
 namespace riradevir::cli {
 namespace {
@@ -80,6 +81,18 @@ void RunLines(const std::vector<std::pair<int, TPlan>>& lines, TSession& session
   }
 }
 
+// Every line's values against the settings the lines before it leave.
+void CheckLines(const std::vector<std::pair<int, TPlan>>& lines, TBoardSettings& settings) {
+  for (const auto& [number, plan] : lines) {
+    if (!plan.check) continue;
+    try {
+      plan.check(settings);
+    } catch (const TValueRangeError& e) {
+      throw TUsageError(LinePrefix(number) + e.what());
+    }
+  }
+}
+
 }  // namespace
 
 TSubcommandSet::TSubcommandSet(CLI::App& app, bool withBatch, std::istream& in) {
@@ -128,11 +141,15 @@ TPlan PlanBatch(std::istream& text) {
       lines.emplace_back(number, std::move(plan));
     } catch (const TUsageError& e) {
       throw TUsageError(LinePrefix(number) + e.what());
+    } catch (const TValueRangeError& e) {
+      throw TUsageError(LinePrefix(number) + e.what());
     } catch (const std::exception& e) {
       throw TBatchFailure(LinePrefix(number) + UserErrorText(e));
     }
   }
-  return TPlan{link, [lines = std::move(lines)](TSession& session) { RunLines(lines, session); }};
+  auto shared = std::make_shared<const std::vector<std::pair<int, TPlan>>>(std::move(lines));
+  return TPlan{link, [shared](TSession& session) { RunLines(*shared, session); },
+               [shared](TBoardSettings& settings) { CheckLines(*shared, settings); }};
 }
 
 }  // namespace riradevir::cli

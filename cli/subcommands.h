@@ -47,8 +47,18 @@ struct TSession {
 
 // A checked subcommand, ready to work the board.
 struct TPlan {
+  TPlan() = default;
+  TPlan(TLink link, std::function<void(TSession&)> run,
+        std::function<void(TBoardSettings&)> check = {})
+      : link(link), run(std::move(run)), check(std::move(check)) {}
+
   TLink link = TLink::kNone;
   std::function<void(TSession&)> run;
+  // Checks the values the plan will send against the board settings it will meet (the
+  // clock), and changes those settings as the plan will; it sends nothing. Runs before the
+  // board is touched (a batch checks every line in order first). A refusal is a
+  // TValueRangeError (exit status 2). Empty: nothing depends on the settings.
+  std::function<void(TBoardSettings&)> check;
 };
 
 // The subcommands of one command line, bound to their own argument storage. After the
@@ -91,7 +101,8 @@ void AddSettingsSubcommands(TSubcommandSet& set, CLI::App& app);  // settings, l
 void RequireWholePairs(CLI::App& app, CLI::Option* pairs);
 
 // Plans every subcommand of a batch text (one a line, a word starting with `#` starts a
-// comment) and returns one plan that runs them in order. Errors carry "line N: ".
+// comment) and returns one plan that runs them in order and checks them in order. Errors carry
+// "line N: ".
 TPlan PlanBatch(std::istream& text);
 
 }  // namespace riradevir::cli

@@ -10,6 +10,8 @@
 #include "cli/subcommands.h"
 #include "logic/channel_setup.h"
 #include "logic/io_wrapper.h"
+#include "logic/mode_checks.h"
+#include "logic/value_rules.h"
 
 namespace riradevir::cli {
 namespace {
@@ -63,7 +65,8 @@ TPlan PlanHarmonic(const THarmonicArgs& args) {
   profile = args.profile;
   profile.number = number;
   const THarmonicTask task = MakeHarmonicTask(setup, args.channel - 1);
-  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartHarmonic(task); }};
+  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartHarmonic(task); },
+          [task](TBoardSettings& settings) { CheckHarmonicTask(task, settings.clockFreq); }};
 }
 
 // modulation
@@ -121,7 +124,8 @@ TPlan PlanModulation(const TModulationArgs& args) {
     setup.modulationRows.push_back(static_cast<std::int32_t>(i));
   }
   const TModulationTask task = MakeModulationTask(setup, args.channel - 1);
-  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartModulation(task); }};
+  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartModulation(task); },
+          [task](TBoardSettings& settings) { CheckModulationTask(task, settings.clockFreq); }};
 }
 
 // lfm: the options are bound into a new channel's record, which starts the chirp.
@@ -147,13 +151,13 @@ void AddSwitch(CLI::App& app, const std::string& name, T& value) {
       ->capture_default_str();
 }
 
+// A whole number; the rule refuses it when the chirp is checked, with the others.
 template <typename T>
-void AddNumber(CLI::App& app, const std::string& name, T& value, int max,
+void AddNumber(CLI::App& app, const std::string& name, T& value, const TValueRule& rule,
                const std::string& description) {
-  app.add_option(name, value, description)
+  app.add_option(name, value, description + ", " + FormatMessage(rule.Range()))
       ->type_name("N")
       ->transform(UnsignedValue("number"))
-      ->check(UpTo(max))
       ->capture_default_str();
 }
 
@@ -191,16 +195,18 @@ void DefineLfm(CLI::App& lfm, TLfmArgs& args) {
   AddSwitch(lfm, "--auto-repeat", chirp.autoRepeat);
   AddSwitch(lfm, "--pa-bypass", chirp.paBypass);
   AddSwitch(lfm, "--correction", chirp.correctionOn);
-  AddNumber(lfm, "--correction-scale", chirp.correctionScale, 15, "Correction range scale, 0..15");
-  AddNumber(lfm, "--correction-min-freq", chirp.correctionMinFreq, 0xFFFF,
-            "Lower bound of the corrected range, 0..65535");
-  AddNumber(lfm, "--sel-outputs", chirp.selOutputs, 2, "Use of the SEL pins, 0..2");
+  AddNumber(lfm, "--correction-scale", chirp.correctionScale, CorrectionScaleRule(),
+            "Correction range scale");
+  AddNumber(lfm, "--correction-min-freq", chirp.correctionMinFreq, CorrectionMinFreqRule(),
+            "Lower bound of the corrected range");
+  AddNumber(lfm, "--sel-outputs", chirp.selOutputs, SelOutputsRule(), "Use of the SEL pins");
 }
 
 TPlan PlanLfm(const TLfmArgs& args) {
   TChannelSetup setup = args.setup;
   const TLfmTask task = PrepareLfmTask(setup, args.channel - 1);
-  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartLfm(task); }};
+  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartLfm(task); },
+          [task](TBoardSettings& settings) { CheckLfmTask(task, settings.clockFreq); }};
 }
 
 // stop

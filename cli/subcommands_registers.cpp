@@ -1,4 +1,5 @@
 // read, write, field and dump: registers by name through the register set.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "logic/register.h"
 #include "logic/register_dump.h"
 #include "logic/registers_set.h"
+#include "logic/value_rules.h"
 
 namespace riradevir::cli {
 namespace {
@@ -82,7 +84,7 @@ TPlan PlanRead(const TReadArgs& args) {
 // write
 
 struct TWriteArgs {
-  // Values as the validators left them: decimal, at most 0xFFFF.
+  // Values as the validators left them: decimal; the register's rule checks the width.
   std::vector<std::pair<std::string, std::string>> pairs;
   TPlacement placement;
 };
@@ -94,8 +96,7 @@ void DefineWrite(CLI::App& write, TWriteArgs& args) {
           ->required()
           ->type_name("")
           ->check(RegisterValue().application_index(0))
-          ->transform(UnsignedValue("register value").application_index(1))
-          ->check(UpTo(0xFFFF).description("").application_index(1));
+          ->transform(UnsignedValue("register value").application_index(1));
   RequireWholePairs(write, pairs);
   DefinePlacement(write, args.placement);
 }
@@ -105,7 +106,9 @@ TPlan PlanWrite(const TWriteArgs& args) {
   for (const auto& [name, value] : args.pairs) {
     const TRegisterTarget target = Resolve(name, args.placement);
     Require(target, AccessWrite, "written");
-    writes.emplace_back(target, static_cast<std::uint16_t>(std::stoul(value)));
+    const double number = static_cast<double>(std::stoul(value));
+    CheckValue(RegisterValueRule(RegisterName(target.id)), number);
+    writes.emplace_back(target, static_cast<std::uint16_t>(number));
   }
   return {TLink::kNormal, [writes](TSession& session) {
             for (const auto& [target, value] : writes) RegisterOf(session, target)->Write(value);
@@ -165,8 +168,9 @@ TPlan PlanField(const TFieldArgs& args) {
             }};
   }
   Require(target, AccessWrite, "written");
-  const std::uint32_t width = std::uint32_t{info.high} - info.low + 1;
-  const std::uint32_t value = ParseUnsigned(*args.value, (1U << width) - 1, "field value");
+  const std::uint32_t value =
+      ParseUnsigned(*args.value, std::numeric_limits<std::uint32_t>::max(), "field value");
+  CheckValue(FieldValueRule(info), value);
   return {TLink::kNormal, [target, fieldId, value](TSession& session) {
             WriteField(session, target, fieldId, value);
           }};

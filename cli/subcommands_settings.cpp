@@ -11,6 +11,7 @@
 #include "logic/channel_setup.h"
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
+#include "logic/mode_checks.h"
 #include "units/value_entry.h"
 
 namespace riradevir::cli {
@@ -94,14 +95,17 @@ TPlan PlanSettings(const TSettingsArgs& args) {
   for (const auto& [name, text] : args.changes) {
     const TBoardSettingField* key = FindBoardSettingField(name);
     if (key == nullptr) throw TUsageError("no setting '" + name + "'");
-    const double value = key->kind == Kind::Frequency ? ParseFrequency(text, key->key)
-                                                      : ParseSwitch(text, key->key);
+    const double value =
+        key->kind == Kind::Frequency ? ParseFrequency(text, key->key) : ParseSwitch(text, key->key);
     // ParseSwitch takes only 0 and 1: what the rule can still refuse is a clock.
     if (!IsBoardSettingValue(*key, value))
       throw TUsageError("invalid " + std::string(key->key) + " '" + text + "': above 0");
     changes.emplace_back(key, value);
   }
-  return {TLink::kNormal, [changes](TSession& session) { SetSettings(session, changes); }};
+  return {TLink::kNormal, [changes](TSession& session) { SetSettings(session, changes); },
+          [changes](TBoardSettings& settings) {
+            for (const auto& [key, value] : changes) SetBoardSetting(settings, *key, value);
+          }};
 }
 
 // load-config
@@ -140,6 +144,17 @@ void LoadAndStart(TSession& session, const TLoadedConfiguration& config, const s
   if (mode == "lfm") session.wrapper.StartLfm(PrepareLfmTask(setup, channel));
 }
 
+// The file's settings replace the board's; the mode it starts is checked with the file's clock.
+void CheckLoad(TBoardSettings& settings, const TLoadedConfiguration& config,
+               const std::string& mode, int channel) {
+  settings = config.options;
+  const TChannelSetup& setup = config.channels[static_cast<std::size_t>(channel)];
+  const double clock = settings.clockFreq;
+  if (mode == "harmonic") CheckChannelStart(TSignalMode::kHarmonic, setup, channel, clock);
+  if (mode == "modulation") CheckChannelStart(TSignalMode::kModulation, setup, channel, clock);
+  if (mode == "lfm") CheckChannelStart(TSignalMode::kLfm, setup, channel, clock);
+}
+
 TPlan PlanLoad(const TLoadArgs& args) {
   const std::string mode = args.start.value_or("");
   const int channel = args.channel.value_or(1) - 1;
@@ -151,9 +166,12 @@ TPlan PlanLoad(const TLoadArgs& args) {
                          [&](int c, const TChannelConfiguration& block) {
                            ApplyConfiguration(block, config->channels[static_cast<std::size_t>(c)]);
                          }});
-  return {TLink::kNormal, [config, mode, channel](TSession& session) {
-            LoadAndStart(session, *config, mode, channel);
-          }};
+  return {
+      TLink::kNormal,
+      [config, mode, channel](TSession& session) { LoadAndStart(session, *config, mode, channel); },
+      [config, mode, channel](TBoardSettings& settings) {
+        CheckLoad(settings, *config, mode, channel);
+      }};
 }
 
 // save-config

@@ -42,6 +42,9 @@ inline constexpr char kConfigProfileNumberMessage[] =
 inline constexpr char kConfigOpenMessage[] = UI_TEXT("ui", "Не удалось открыть файл конфигурации.");
 inline constexpr char kConfigSaveMessage[] =
     UI_TEXT("ui", "Не удалось сохранить файл конфигурации.");
+// A configuration file holding a value the board cannot take: the file, then the value.
+inline constexpr char kConfigValueMessage[] =
+    UI_TEXT("ui", "Файл конфигурации %1 содержит недопустимое значение. %2");
 // What the viewer shows for a configuration saved without a comment.
 inline constexpr char kNoCommentText[] = UI_TEXT("ui", "Без комментариев");
 
@@ -91,7 +94,7 @@ TChannelConfiguration ReadChannelBlock(TArchiveReader& in);
 std::vector<std::uint8_t> WriteConfiguration(const TConfiguration& config);
 
 // Every failure is a std::logic_error. A version other than "0.2", or one that cannot be read,
-// gives TConfigVersionError before any receiver is called.
+// gives TConfigVersionError before any receiver is called. The values are taken as stored.
 void ReadConfiguration(TArchiveReader& in, const TConfigurationHandlers& handlers);
 void ReadConfiguration(std::span<const std::uint8_t> bytes, const TConfigurationHandlers& handlers);
 // All blocks or an error.
@@ -102,7 +105,9 @@ TConfiguration ReadConfiguration(std::span<const std::uint8_t> bytes);
 // line "<path>: <system reason>".
 void SaveConfigurationFile(const std::filesystem::path& path, const TConfiguration& config);
 // kConfigOpenMessage and a line "<path>: <system reason>" when the file cannot be opened;
-// otherwise as ReadConfiguration.
+// otherwise as ReadConfiguration, and a channel block holding a value that no clock makes
+// possible (CheckStoredChannel) is refused before its receiver is called, as a
+// TValueRangeError that names the file (kConfigValueMessage).
 void LoadConfigurationFile(const std::filesystem::path& path,
                            const TConfigurationHandlers& handlers);
 

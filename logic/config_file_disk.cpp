@@ -6,6 +6,8 @@
 
 #include "logic/config_file.h"
 #include "logic/file_replace.h"
+#include "logic/mode_checks.h"
+#include "logic/value_rules.h"
 
 namespace riradevir {
 namespace {
@@ -32,7 +34,17 @@ void LoadConfigurationFile(const fs::path& path, const TConfigurationHandlers& h
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail(kConfigOpenMessage, path, errno);
   TArchiveReader reader(in, size);
-  ReadConfiguration(reader, handlers);
+  TConfigurationHandlers checked = handlers;
+  checked.channel = [&handlers](int channel, const TChannelConfiguration& block) {
+    CheckStoredChannel(block, channel);
+    if (handlers.channel) handlers.channel(channel, block);
+  };
+  try {
+    ReadConfiguration(reader, checked);
+  } catch (const TValueRangeError& e) {
+    throw TValueRangeError(
+        {kConfigValueMessage, false, {TMessageText::Literal(path.string()), e.Message()}});
+  }
 }
 
 }  // namespace riradevir

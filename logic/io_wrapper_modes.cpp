@@ -7,21 +7,12 @@
 #include "logic/codes.h"
 #include "logic/io_wrapper.h"
 #include "logic/io_wrapper_log.h"
-#include "logic/messages.h"
+#include "logic/mode_checks.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
 
 namespace riradevir {
 namespace {
-
-// Computes every code of a profile without sending anything, so that a sequence refuses
-// a value without a code before its first write.
-void CheckProfileCodes(const TSignalProfile& profile, double clock) {
-  CalcKodF(profile.frequency, clock);
-  CalcKodPhi(profile.phase);
-  CalcKodAr(profile.amplitude);
-  CalcKodO(profile.offset);
-}
 
 constexpr std::uint16_t kClearAccumulators = 0x000F;  // Clr_ph1, Clr_ph2, Clr_fq1, Clr_fq2
 
@@ -30,6 +21,8 @@ constexpr std::uint16_t kClearAccumulators = 0x000F;  // Clr_ph1, Clr_ph2, Clr_f
 void TIOWrapper::StartHarmonic(const THarmonicTask& task) {
   const auto& p = task.profile;
   LOG_INFO("Претворяем режим гармонических колебаний");
+  // Every start checks the whole task first: a refused value leaves the board as it was.
+  CheckHarmonicTask(task, settings_.clockFreq);
   WriteSignalParams(task.channel, p.number, p.frequency, p.phase, p.amplitude, p.offset);
   LOG_INFO(" - Запуск");
   SelectProfile(task.channel, p.number);
@@ -39,11 +32,7 @@ void TIOWrapper::StartHarmonic(const THarmonicTask& task) {
 
 void TIOWrapper::StartModulation(const TModulationTask& task) {
   LOG_INFO("Претворяем режим модуляции");
-  if (task.durations.size() < task.profiles.size()) throw std::logic_error(kMissingDurationMessage);
-  for (std::size_t i = 0; i < task.profiles.size(); ++i) {
-    CheckProfileCodes(task.profiles[i], settings_.clockFreq);
-    if (!std::isfinite(task.durations[i])) throw std::logic_error(kNotFiniteCodeMessage);
-  }
+  CheckModulationTask(task, settings_.clockFreq);
   for (std::size_t i = 0; i < task.profiles.size(); ++i) {
     const auto& p = task.profiles[i];
     WriteSignalParams(task.channel, p.number, p.frequency, p.phase, p.amplitude, p.offset);
@@ -67,8 +56,8 @@ void TIOWrapper::StartLfm(const TLfmTask& task) {
   const int ch = task.channel;
   const double clock = settings_.clockFreq;
   LOG_INFO("Претворяем режим ЛЧМ");
+  CheckLfmTask(task, clock);
 
-  // Every code first: a value without a code stops the sequence before its first write.
   std::int64_t stageCodes[4];
   for (int stage = 0; stage < 4; ++stage)
     stageCodes[stage] = CalcKodT(task.stageDuration[stage], clock);
@@ -78,7 +67,6 @@ void TIOWrapper::StartLfm(const TLfmTask& task) {
       CalcKodF(ChirpStepFrequency(task.deviation1, task.stageDuration[0], clock), clock);
   const std::int64_t df2 =
       CalcKodF(ChirpStepFrequency(task.deviation2, task.stageDuration[2], clock), clock);
-  for (const auto& p : task.profiles) CheckProfileCodes(p, clock);
 
   static const char* const kStageMessages[4] = {
       " - Длительность 1 стадии", " - Длительность 2 стадии", " - Длительность 3 стадии",
@@ -106,7 +94,7 @@ void TIOWrapper::StartLfm(const TLfmTask& task) {
   lsCtr(fld::s4_on, task.signalOn4);
   LOG_INFO(" - Включение коррекции (тестовое)");
   lsCtr(fld::corr_enable, task.correctionOn);
-  lsCtr(fld::corr_fscale, task.correctionScale & 0xFFFF);
+  lsCtr(fld::corr_fscale, task.correctionScale);
   Register(reg::LS_CRFMIN, ch, kNoProfile)
       ->Write(static_cast<std::uint16_t>(task.correctionMinFreq));
   LOG_INFO(" - Циклическое повторение");

@@ -10,6 +10,13 @@
 #include "logic/ui_text.h"
 
 namespace riradevir {
+
+std::optional<TSignalMode> SignalModeByName(std::string_view name) {
+  if (name == "harmonic") return TSignalMode::kHarmonic;
+  if (name == "modulation") return TSignalMode::kModulation;
+  if (name == "lfm") return TSignalMode::kLfm;
+  return std::nullopt;
+}
 namespace {
 
 TSignalSeries Series(const char* name) {

@@ -4,7 +4,9 @@
 // curves over time for the signal view and the typed and produced value of every parameter.
 // Nothing here talks to the board.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logic/channel_setup.h"
@@ -16,6 +18,8 @@ namespace riradevir {
 
 // In the order of the modes pane's combo box.
 enum class TSignalMode { kHarmonic, kModulation, kLfm };
+// "harmonic", "modulation" or "lfm", as the scripting faces name the modes; none for another.
+std::optional<TSignalMode> SignalModeByName(std::string_view name);
 
 // One curve; every curve of a preview shares the time axis of the first.
 struct TSignalSeries {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,11 +35,13 @@
 #include "logic/errors.h"
 #include "logic/firmware_description.h"
 #include "logic/io_wrapper.h"
+#include "logic/mode_checks.h"
 #include "logic/register.h"
 #include "logic/register_lookup.h"
 #include "logic/registers_set.h"
 #include "logic/signal_preview.h"
 #include "logic/usb_backend.h"
+#include "logic/value_rules.h"
 #include "riradevir_version.h"
 #include "sim/startup_backend.h"
 #include "units/value_entry.h"
@@ -474,13 +477,18 @@ class TBoard {
     });
   }
 
-  void Write(const std::string& name, std::uint64_t value, std::optional<int> channel,
+  void Write(const std::string& name, const py::int_& given, std::optional<int> channel,
              std::optional<py::object> profile) {
     const TTarget target = Resolve(name, channel, profile);
     RequireAccess(target.place, AccessWrite);
-    if (value > (target.group ? kGroupMaximum : 0xFFFF))
-      throw py::value_error(name + " holds at most " +
-                            (target.group ? std::string("48 bits") : std::string("0xFFFF")));
+    const double number = WholeNumber(given);
+    Refused([&] {
+      if (target.group)
+        CheckValue(GroupValueRule(name), number);
+      else
+        CheckValue(RegisterValueRule(RegisterName(target.place.id)), number);
+    });
+    const auto value = static_cast<std::uint64_t>(number);
     Work([&] {
       if (target.group)
         WriteGroup(*registers_, target.place, value);
@@ -497,14 +505,14 @@ class TBoard {
     return Work([&] { return ReadField(*registers_, target.place, info); });
   }
 
-  void SetField(const std::string& name, const std::string& field, std::uint32_t value,
+  void SetField(const std::string& name, const std::string& field, const py::int_& given,
                 std::optional<int> channel, std::optional<py::object> profile) {
     const TTarget target = Resolve(name, channel, profile);
     const TFieldInfo& info = FieldOf(target, field);
     RequireAccess(target.place, AccessWrite);
-    if (value > FieldMaximum(info))
-      throw py::value_error(std::string(info.name) + " holds at most " +
-                            std::to_string(FieldMaximum(info)));
+    const double number = WholeNumber(given);
+    Refused([&] { CheckValue(FieldValueRule(info), number); });
+    const auto value = static_cast<std::uint32_t>(number);
     Work([&] { WriteField(*registers_, target.place, info, value); });
   }
 
@@ -709,6 +717,11 @@ class TBoard {
       RaiseConfigFileError(path, e);
     }
     TChannelSetup& setup = setups[static_cast<std::size_t>(c)];
+    // With the file's clock, before its settings reach the board.
+    if (start)
+      Refused([&] {
+        CheckChannelStart(*SignalModeByName(*start), setup, c, config.options.clockFreq);
+      });
     std::optional<TSignalPreview> preview;
     Work([&] {
       wrapper_->ApplySettings(config.options);
@@ -760,6 +773,17 @@ class TBoard {
     } catch (const std::invalid_argument& e) {
       throw py::value_error(e.what());
     }
+  }
+
+  // A Python whole number has no width: one beyond a double's range counts as infinite, which
+  // every rule refuses.
+  static double WholeNumber(const py::int_& value) {
+    const double number = PyLong_AsDouble(value.ptr());
+    if (number == -1.0 && PyErr_Occurred()) {
+      PyErr_Clear();
+      return std::numeric_limits<double>::infinity();
+    }
+    return number;
   }
 
   static std::uint32_t Whole(py::handle value, std::uint32_t max, const char* what) {

@@ -25,14 +25,27 @@ CItemAmplitude::CItemAmplitude(QString caption, double value, double* bind)
   CPropertyGridItem::SetValue(shown);
 }
 
+double CItemAmplitude::PercentOf(const QString& text) const {
+  QString typed = text;
+  AttachUnit(typed);
+  const dim_parsing::TParsedValue parsed = Units().Parse(typed.toStdString());
+  double percent = parsed.value;
+  if (parsed.index == kDecibelUnit) percent = DbToPercent(-std::fabs(parsed.value));
+  if (!std::isfinite(percent)) throw std::logic_error("value out of range");
+  return percent;
+}
+
+std::optional<double> CItemAmplitude::ParseEdit(const QString& text) const {
+  try {
+    return PercentOf(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 void CItemAmplitude::SetValue(const QString& text) {
   ApplyOrRestore(Value(), [&] {
-    QString typed = text;
-    AttachUnit(typed);
-    const dim_parsing::TParsedValue parsed = Units().Parse(typed.toStdString());
-    double percent = parsed.value;
-    if (parsed.index == kDecibelUnit) percent = DbToPercent(-std::fabs(parsed.value));
-    if (!std::isfinite(percent)) throw std::logic_error("value out of range");
+    const double percent = PercentOf(text);
     QString shown = FormatNumber(PercentToDb(percent));
     AttachUnit(shown);
     StoreDouble(percent);

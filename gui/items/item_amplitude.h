@@ -19,6 +19,13 @@ class CItemAmplitude : public CItemDimension {
   void SetValue(const QString& text) override;
   // Shows the percentage in decibels; the stored number is then what that text says.
   void SetDouble(double percent) override;
+
+ protected:
+  std::optional<double> ParseEdit(const QString& text) const override;
+
+ private:
+  // The percentage typed text stands for; throws for text the row cannot read.
+  double PercentOf(const QString& text) const;
 };
 
 }  // namespace riradevir

@@ -75,6 +75,22 @@ double CItemDimension::ParseToDisplay(const QString& text) const {
   return number;
 }
 
+std::optional<double> CItemDimension::ParseEdit(const QString& text) const {
+  try {
+    QString typed = text;
+    AttachUnit(typed);
+    return ParseToDisplay(typed);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void CItemDimension::CheckEdit(const QString& text) const {
+  CPropertyGridItemDouble::CheckEdit(text);
+  if (!rule_) return;
+  if (const std::optional<double> number = ParseEdit(text)) CheckValue(rule_(), *number);
+}
+
 void CItemDimension::SetValue(const QString& text) {
   ApplyOrRestore(Value(), [&] {
     QString typed = text;

@@ -8,10 +8,13 @@
 #include <QString>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/propertygrid/grid_item_double.h"
+#include "logic/value_rules.h"
 #include "units/dimension_set.h"
 
 namespace riradevir {
@@ -44,6 +47,12 @@ class CItemDimension : public CPropertyGridItemDouble {
   const std::vector<TUnitEntry>& UnitTable() const { return unitTable_; }
   std::size_t DefaultUnit() const { return defaultUnit_; }
 
+  // The rule an edit must keep (asked at each edit, so it can follow the clock): a typed
+  // value outside it is refused with the rule's message and the row keeps its value.
+  void SetRule(std::function<TValueRule()> rule) { rule_ = std::move(rule); }
+  const std::function<TValueRule()>& Rule() const { return rule_; }
+  void CheckEdit(const QString& text) const override;
+
   void SetValue(const QString& text) override;
   // Stores the number and the bound variable, then shows it through SetValue (which parses
   // the shown text again, so the number is what the text says).
@@ -61,6 +70,9 @@ class CItemDimension : public CPropertyGridItemDouble {
   const dim_parsing::TDimensionSet& Units() const { return units_; }
   // The typed quantity of a tidied text in the display unit, or throws.
   double ParseToDisplay(const QString& text) const;
+  // The number typed text stands for, in the unit the row keeps; none for a text the row
+  // cannot read.
+  virtual std::optional<double> ParseEdit(const QString& text) const;
   // Runs `apply`; if it throws, shows `previous` again through SetValue, once: a previous
   // text that fails as well leaves the row as it is.
   template <class F>
@@ -82,6 +94,7 @@ class CItemDimension : public CPropertyGridItemDouble {
   std::size_t defaultUnit_ = 0;
   double displayScale_ = 1;
   bool restoring_ = false;
+  std::function<TValueRule()> rule_;
 };
 
 }  // namespace riradevir

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "logic/codes.h"
+#include "logic/value_rules.h"
 
 namespace riradevir {
 
@@ -24,6 +25,11 @@ QString ProducedValueTip(const TProducedValue& produced, TTipQuantity quantity);
 // and a signed amount to three digits under an SI prefix ("-355 nHz").
 QString ValueToStep(double value, double step);
 QString AmountWithPrefix(double value, const QString& unit);
+
+// The range a rule allows: "Допустимо: от 0 % до 100 %".
+QString RangeTip(const TValueRule& rule);
+// The produced value's tip, then the rule's range on a line of its own.
+QString ProducedTip(const QString& producedTip, const TValueRule& rule);
 
 // The tip of what `produce` returns; empty when the value has no code.
 template <class Produce>

@@ -21,6 +21,7 @@
 #include "gui/support/run_guarded.h"
 #include "gui/support/translation.h"
 #include "logic/io_wrapper.h"
+#include "logic/value_rules.h"
 
 namespace riradevir {
 namespace {
@@ -50,14 +51,28 @@ constexpr int kMicroseconds = -6;
 // The value rows under a profile row, in this order.
 enum TProfileChild { kFrequencyChild, kPhaseChild, kAmplitudeChild, kDurationChild };
 
-// The modulation microcontroller counts whole multiples of three microseconds, at least one.
+// The modulation microcontroller counts whole multiples of three microseconds; the row's rule
+// has refused anything under one step, and the row shows what the board will count.
 void ApplyDurationRule(CItemDimension* row) {
   const double whole = std::trunc(row->GetDouble());
-  if (!std::isfinite(whole) || whole < 3.0) {
-    row->SetDouble(3.0);
-  } else if (std::fmod(whole, 3.0) != 0.0) {
-    row->SetDouble(whole - std::fmod(whole, 3.0));
-  }
+  if (std::isfinite(whole) && std::fmod(whole, kProfileDurationStepUs) != 0.0)
+    row->SetDouble(whole - std::fmod(whole, kProfileDurationStepUs));
+}
+
+// An integer row whose typed number must keep `rule`.
+void SetWholeRule(CPropertyGridItem* row, TValueRule rule) {
+  row->SetEditCheck([rule = std::move(rule)](const QString& text) {
+    bool read = false;
+    const qlonglong number = text.trimmed().toLongLong(&read);
+    if (read) CheckValue(rule, static_cast<double>(number));
+  });
+  row->SetToolTipSource([tip = RangeTip(rule)] { return tip; });
+}
+
+void AddAmplitudeRow(CPropertyGridItem* parent, double* var) {
+  CItemAmplitude* row = AddAmplitudeItem(parent, AmplitudeCaption(), var, {});
+  row->SetRule(AmplitudeRule);
+  row->SetToolTipSource([] { return RangeTip(AmplitudeRule()); });
 }
 
 std::unique_ptr<CPropertyGridItemEnum> MakeProfileChoice(std::int32_t number) {
@@ -157,6 +172,11 @@ CPropertyGrid* CModesPane::CreateGrid() {
   grid->ShowDescription(false);
   grid->SetCaptionWidthRatio(0.6);
   grid->hide();
+  // A value a row's rule refuses: the rule's message, and the focus back in the grid.
+  grid->SetRefusalHandler([grid](CPropertyGridItem*, const std::exception& why) {
+    ShowError(why);
+    grid->setFocus(Qt::OtherFocusReason);
+  });
   static_cast<QVBoxLayout*>(layout())->addWidget(grid, 1);
   return grid;
 }
@@ -199,24 +219,31 @@ void CModesPane::AddProfileValueRows(CPropertyGridItem* parent, int number, bool
   const TIOWrapper* wrapper = &wrapper_;
   CItemFrequency* frequency = AddFrequencyItem(parent, FrequencyCaption(), &profile.frequency, {});
   frequency->SetFormat(kFrequencyFormat);
+  frequency->SetRule([wrapper] { return FrequencyRule(wrapper->GetClockFreq()); });
   frequency->SetToolTipSource([frequency, wrapper] {
-    return ProducedTip(TTipQuantity::kFrequency, [&] {
-      return ProducedFrequency(*frequency->BoundVariable(), wrapper->GetClockFreq());
-    });
+    return ProducedTip(ProducedTip(TTipQuantity::kFrequency,
+                                   [&] {
+                                     return ProducedFrequency(*frequency->BoundVariable(),
+                                                              wrapper->GetClockFreq());
+                                   }),
+                       frequency->Rule()());
   });
   CItemPhase* phase = AddPhaseItem(parent, PhaseCaption(), &profile.phase, {});
   phase->SetToolTipSource([phase] {
     return ProducedTip(TTipQuantity::kPhase,
                        [&] { return ProducedPhase(*phase->BoundVariable()); });
   });
-  AddAmplitudeItem(parent, AmplitudeCaption(), &profile.amplitude, {});
+  AddAmplitudeRow(parent, &profile.amplitude);
   if (!withDuration) return;
   CItemTimeInt* duration =
       AddTimeIntItem(parent, DurationCaption(), &setup_.durations[static_cast<std::size_t>(number)],
                      {}, kMicroseconds);
+  duration->SetRule(ProfileDurationRule);
   duration->SetToolTipSource([duration] {
-    return ProducedTip(TTipQuantity::kDuration,
-                       [&] { return ProducedProfileDuration(*duration->BoundVariable()); });
+    return ProducedTip(
+        ProducedTip(TTipQuantity::kDuration,
+                    [&] { return ProducedProfileDuration(*duration->BoundVariable()); }),
+        ProfileDurationRule());
   });
 }
 
@@ -260,29 +287,40 @@ void CModesPane::FillLfmPage() {
   };
   auto startFrequency = [&](CPropertyGridItem* parent, double* var) {
     CItemFrequency* row = frequency(parent, Tr("ui", "Начальная частота, MHz"), var);
+    row->SetRule([wrapper] { return ChirpStartFrequencyRule(wrapper->GetClockFreq()); });
     row->SetToolTipSource([row, wrapper] {
-      return ProducedTip(TTipQuantity::kFrequency, [&] {
-        return ProducedFrequency(*row->BoundVariable(), wrapper->GetClockFreq());
-      });
+      return ProducedTip(
+          ProducedTip(
+              TTipQuantity::kFrequency,
+              [&] { return ProducedFrequency(*row->BoundVariable(), wrapper->GetClockFreq()); }),
+          row->Rule()());
     });
   };
   // What a stage sweeps depends on its length as well.
   auto deviation = [&](CPropertyGridItem* parent, double* var, std::size_t stage) {
     CItemFrequency* row = frequency(parent, Tr("ui", "Девиация, MHz"), var);
+    row->SetRule([wrapper] { return DeviationRule(wrapper->GetClockFreq()); });
     row->SetToolTipSource([this, row, stage] {
-      return ProducedTip(TTipQuantity::kFrequency, [&] {
-        return ProducedDeviation(*row->BoundVariable(), setup_.lfm.stageDuration[stage],
-                                 wrapper_.GetClockFreq());
-      });
+      return ProducedTip(ProducedTip(TTipQuantity::kFrequency,
+                                     [&] {
+                                       return ProducedDeviation(*row->BoundVariable(),
+                                                                setup_.lfm.stageDuration[stage],
+                                                                wrapper_.GetClockFreq());
+                                     }),
+                         row->Rule()());
     });
   };
   auto duration = [&](CPropertyGridItem* parent, std::size_t stage) {
     CItemTimeInt* row =
         AddTimeIntItem(parent, DurationCaption(), &lfm.stageDuration[stage], {}, kMicroseconds);
+    row->SetRule([wrapper] { return StageDurationRule(wrapper->GetClockFreq()); });
     row->SetToolTipSource([row, wrapper] {
-      return ProducedTip(TTipQuantity::kDuration, [&] {
-        return ProducedStageDuration(*row->BoundVariable(), wrapper->GetClockFreq());
-      });
+      return ProducedTip(ProducedTip(TTipQuantity::kDuration,
+                                     [&] {
+                                       return ProducedStageDuration(*row->BoundVariable(),
+                                                                    wrapper->GetClockFreq());
+                                     }),
+                         row->Rule()());
     });
   };
   // A stage's amplitude and phase are those of the profile it plays.
@@ -290,7 +328,7 @@ void CModesPane::FillLfmPage() {
     return setup_.profiles[static_cast<std::size_t>(kLfmSlotProfiles[stage])];
   };
   auto amplitude = [&](CPropertyGridItem* parent, std::size_t stage) {
-    AddAmplitudeItem(parent, AmplitudeCaption(), &stageProfile(stage).amplitude, {});
+    AddAmplitudeRow(parent, &stageProfile(stage).amplitude);
   };
   auto phase = [&](CPropertyGridItem* parent, std::size_t stage) {
     CItemPhase* row = AddPhaseItem(parent, PhaseCaption(), &stageProfile(stage).phase, {});
@@ -330,9 +368,12 @@ void CModesPane::FillLfmPage() {
   AddOnOffItem(category, Tr("ui", "Преобразование фаза/амплитуда"), &lfm.paBypass);
   correctionRow_ =
       AddOnOffItem(category, Tr("ui", "Кусочно-линейная коррекция"), &lfm.correctionOn);
-  AddSlotItem(correctionRow_, Tr("ui", "Масштаб диапазона коррекции"), &lfm.correctionScale);
-  AddSlotItem(correctionRow_, Tr("ui", "Нижняя граница диапазона коррекции"),
-              &lfm.correctionMinFreq);
+  SetWholeRule(
+      AddSlotItem(correctionRow_, Tr("ui", "Масштаб диапазона коррекции"), &lfm.correctionScale),
+      CorrectionScaleRule());
+  SetWholeRule(AddSlotItem(correctionRow_, Tr("ui", "Нижняя граница диапазона коррекции"),
+                           &lfm.correctionMinFreq),
+               CorrectionMinFreqRule());
 
   for (CPropertyGridItem* stage : stages) stage->Expand();
   ApplyCorrectionRule();

@@ -1,6 +1,7 @@
 #include "gui/propertygrid/grid_item.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "gui/propertygrid/property_grid.h"
 
@@ -150,8 +151,19 @@ void CPropertyGridItem::OnBeforeInsert() {
 }
 
 void CPropertyGridItem::OnValueChanged(const QString& text) {
+  try {
+    CheckEdit(text);
+  } catch (const std::exception& refusal) {
+    Changed();  // the editor's text goes; the row shows its value again
+    if (grid_) grid_->NotifyEditRefused(this, refusal);
+    return;
+  }
   SetValue(text);
   if (grid_) grid_->NotifyValueChanged(this);
+}
+
+void CPropertyGridItem::CheckEdit(const QString& text) const {
+  if (editCheck_) editCheck_(text);
 }
 
 QWidget* CPropertyGridItem::InplaceWidget(QWidget*) {

@@ -95,9 +95,17 @@ class CPropertyGridItem {
   // expanded parent, its parent expanded, or the grid refreshed. The base shows the bound
   // string.
   virtual void OnBeforeInsert();
-  // An edit: SetValue(text), then the grid's value-changed notification with this row.
-  // The grid calls it after the in-place editor; in-place widgets call it directly.
+  // An edit: CheckEdit(text); SetValue(text), then the grid's value-changed notification
+  // with this row. The grid calls it after the in-place editor; in-place widgets call it
+  // directly. An edit that CheckEdit refuses leaves the row as it was and goes to the grid's
+  // refusal handler instead of the notification.
   void OnValueChanged(const QString& text);
+  // Throws for typed text the row's value rule refuses; text the row cannot read at all is
+  // left to SetValue. The base runs the check set with SetEditCheck.
+  virtual void CheckEdit(const QString& text) const;
+  void SetEditCheck(std::function<void(const QString& text)> check) {
+    editCheck_ = std::move(check);
+  }
 
   virtual TValueEditor Editor() const { return TValueEditor::kText; }
   // The texts of a kList or kCheckBox row, in list order (kCheckBox: on, off).
@@ -133,6 +141,7 @@ class CPropertyGridItem {
   std::optional<QString> defaultValue_;
   QString description_;
   std::function<QString()> toolTipSource_;
+  std::function<void(const QString&)> editCheck_;
   QString* bindString_ = nullptr;
   bool readOnly_ = false;
   bool expanded_ = false;

@@ -153,7 +153,8 @@ void CPropertyGrid::SetRowFilter(TRowFilter matches) {
     std::vector<CPropertyGridItem*> all;
     CollectDepthFirst(root_.get(), false, all);
     expansionBeforeFilter_.clear();
-    for (CPropertyGridItem* item : all) expansionBeforeFilter_.emplace_back(item, item->IsExpanded());
+    for (CPropertyGridItem* item : all)
+      expansionBeforeFilter_.emplace_back(item, item->IsExpanded());
   }
   filter_ = std::move(matches);
   view_->setUpdatesEnabled(false);
@@ -267,6 +268,11 @@ void CPropertyGrid::NotifyValueChanged(CPropertyGridItem* item) {
   if (destroying_) return;
   emit valueChanged(item);
   if (notifyHandler_) notifyHandler_(kValueChangedCode, item);
+}
+
+void CPropertyGrid::NotifyEditRefused(CPropertyGridItem* item, const std::exception& why) {
+  if (destroying_) return;
+  if (refusalHandler_) refusalHandler_(item, why);
 }
 
 void CPropertyGrid::BeginInsertRow(CPropertyGridItem* parent, int row) {

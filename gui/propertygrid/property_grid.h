@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -74,6 +75,10 @@ class CPropertyGrid : public QWidget {
   // The same moment emits valueChanged(); an owner uses one or the other. The receiver may
   // delete the row: the grid does not touch it after notifying.
   void SetNotifyHandler(TNotifyHandler handler) { notifyHandler_ = std::move(handler); }
+  // Receives an edit that the row's CheckEdit refused (the row kept its value); without one
+  // the refusal passes unseen.
+  using TRefusalHandler = std::function<void(CPropertyGridItem* item, const std::exception& why)>;
+  void SetRefusalHandler(TRefusalHandler handler) { refusalHandler_ = std::move(handler); }
   // Off by default: values differing from their default-value text are drawn in bold.
   void SetHighlightChangedValues(bool on);
   bool HighlightsChangedValues() const { return highlightChanged_; }
@@ -133,6 +138,7 @@ class CPropertyGrid : public QWidget {
   void ItemChanged(CPropertyGridItem* item);
   void ItemExpansionChanged(CPropertyGridItem* item);
   void NotifyValueChanged(CPropertyGridItem* item);
+  void NotifyEditRefused(CPropertyGridItem* item, const std::exception& why);
 
   // Calls from the model: an edit arriving from an editor or a test.
   bool CommitEdit(CPropertyGridItem* item, const QString& text);
@@ -154,6 +160,7 @@ class CPropertyGrid : public QWidget {
   QLabel* descriptionTitle_ = nullptr;
   QLabel* descriptionText_ = nullptr;
   TNotifyHandler notifyHandler_;
+  TRefusalHandler refusalHandler_;
   TRowFilter filter_;
   // Expansion of every row before filtering started, restored when it ends.
   std::vector<std::pair<CPropertyGridItem*, bool>> expansionBeforeFilter_;

@@ -26,6 +26,8 @@ std::function<void()>& UnpluggedHandler() {
 }  // namespace
 
 QString ErrorBoxText(const std::exception& error) {
+  if (const auto* message = dynamic_cast<const TMessageError*>(&error))
+    return TrMessage(message->Message());
   return TrText(UserErrorText(error));
 }
 

@@ -67,6 +67,11 @@ QString Tr(const char* context, const char* text) {
   return QCoreApplication::translate(context, text);
 }
 
+QString TrMessage(const TMessageText& message) {
+  return ToQString(FormatMessage(
+      message, [](const std::string& text) { return TrWhole(ToQString(text)).toStdString(); }));
+}
+
 QString TrText(std::string_view utf8) {
   const QString text = ToQString(utf8);
   const QString whole = TrWhole(text);

@@ -8,6 +8,8 @@
 #include <QtGlobal>  // QT_TRANSLATE_NOOP, for texts kept in tables
 #include <string_view>
 
+#include "logic/message.h"
+
 namespace riradevir {
 
 // The two-argument form is what lupdate reads (as QCoreApplication::translate).
@@ -18,5 +20,8 @@ QString Tr(const char* context, const char* text);
 // девиация", "Регистр LS_CTR (Канал 1)") are translated part by part, and a text of several lines
 // line by line; anything else is shown as it is.
 QString TrText(std::string_view utf8);
+
+// A message of the logic with its places filled, every part translated.
+QString TrMessage(const TMessageText& message);
 
 }  // namespace riradevir

@@ -1635,5 +1635,97 @@ Set slide switches XS2 and XS3 to MC.</translation>
         <source>В нём нет ни одного регистра.</source>
         <translation>It contains no registers.</translation>
     </message>
+    <message>
+        <source>Допустимо: %1</source>
+        <translation>Allowed: %1</translation>
+    </message>
+    <message>
+        <source>Файл конфигурации %1 содержит недопустимое значение. %2</source>
+        <translation>The configuration file %1 holds a value out of range. %2</translation>
+    </message>
+    <message>
+        <source>Профиль %1: %2</source>
+        <translation>Profile %1: %2</translation>
+    </message>
+    <message>
+        <source>Стадия %1: %2</source>
+        <translation>Stage %1: %2</translation>
+    </message>
+    <message>
+        <source>Канал %1: %2</source>
+        <translation>Channel %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 вне допустимых пределов: %3.</source>
+        <translation>%1 %2 is out of range: %3.</translation>
+    </message>
+    <message>
+        <source>от %1 до %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>от %1 и меньше %2</source>
+        <translation>from %1 to below %2</translation>
+    </message>
+    <message>
+        <source>больше %1 и меньше %2</source>
+        <translation>above %1 and below %2</translation>
+    </message>
+    <message>
+        <source>не меньше %1</source>
+        <translation>at least %1</translation>
+    </message>
+    <message>
+        <source>больше %1</source>
+        <translation>above %1</translation>
+    </message>
+    <message>
+        <source>любое конечное число</source>
+        <translation>any finite number</translation>
+    </message>
+    <message>
+        <source>%1 при тактовой частоте %2</source>
+        <translation>%1 at a clock of %2</translation>
+    </message>
+    <message>
+        <source>Начальная частота</source>
+        <translation>Start frequency</translation>
+    </message>
+    <message>
+        <source>Начальная частота + девиация</source>
+        <translation>Start frequency + deviation</translation>
+    </message>
+    <message>
+        <source>Девиация</source>
+        <translation>Deviation</translation>
+    </message>
+    <message>
+        <source>Длительность стадии</source>
+        <translation>Stage duration</translation>
+    </message>
+    <message>
+        <source>Длительность профиля</source>
+        <translation>Profile duration</translation>
+    </message>
+    <message>
+        <source>Выходы SEL</source>
+        <translation>SEL outputs</translation>
+    </message>
+    <message>
+        <source>Номер профиля</source>
+        <translation>Profile number</translation>
+    </message>
+    <message>
+        <source>Канал</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Значение регистра %1</source>
+        <translation>Value of register %1</translation>
+    </message>
+    <message>
+        <source>Значение поля %1</source>
+        <translation>Value of field %1</translation>
+    </message>
 </context>
 </TS>

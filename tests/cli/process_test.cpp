@@ -77,7 +77,8 @@ TEST_F(Process, ExitStatusTellsUsageFromBoardErrors) {
   TProcessResult result = Run("--virtual write SEL_REG 0x10000");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_THAT(result.err, HasSubstr("not in range 0 to 65535"));
+  EXPECT_EQ(result.err,
+            "Значение регистра SEL_REG 65536 вне допустимых пределов: от 0 до 65535.\n");
 
   result = Run("--virtual=noclock read SEL_REG");
   EXPECT_EQ(result.status, 1);

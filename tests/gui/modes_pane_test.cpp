@@ -4,6 +4,7 @@
 
 #include "gui/panes/modes_pane.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -272,15 +273,85 @@ TEST_F(ModesPaneTest, WithoutABoardStartSaysSoAndThePaneStaysIdle) {
 TEST_F(ModesPaneTest, AnyOtherFailureGoesToTheErrorBoxAndChangesNothing) {
   Connect();
   SwitchTo(TMode::kLfm);
-  const QStringList correction{"ЛЧМ", "Кусочно-линейная коррекция"};
-  EXPECT_FALSE(Type(TMode::kLfm, correction + QStringList{"Масштаб диапазона коррекции"}, "16"));
-  ASSERT_TRUE(Type(TMode::kLfm, correction, "Включено"));
-  ASSERT_TRUE(Type(TMode::kLfm, correction + QStringList{"Масштаб диапазона коррекции"}, "16"));
+  // A slower clock after the tones were typed: the chirp's 20 MHz start is an alias now.
+  wrapper().SetClockFreq(30.0);
+  board->ClearTransfers();
   Press(cmd::kStart);
   EXPECT_EQ(messages.Texts(),
-            std::vector<QString>{"Field error: value is too wide for given field"});
+            std::vector<QString>{"Стадия 3: Начальная частота 20 MHz вне допустимых пределов: от "
+                                 "0 MHz и меньше 15 MHz при тактовой частоте 30 MHz."});
   EXPECT_EQ(Controls(), kIdle);
   EXPECT_FALSE(Pane().IsRunning());
+  EXPECT_TRUE(board->Transfers().empty());
+}
+
+// A typed value outside its rule is refused with the rule's message, however the edit ends,
+// and the row keeps what it had.
+TEST_F(ModesPaneTest, RowsRefuseValuesOutsideTheirRules) {
+  Connect();
+  SwitchTo(TMode::kLfm);
+  const QStringList correction{"ЛЧМ", "Кусочно-линейная коррекция"};
+  const QStringList scale = correction + QStringList{"Масштаб диапазона коррекции"};
+  EXPECT_FALSE(Type(TMode::kLfm, scale, "16"));  // read-only while the correction is off
+  ASSERT_TRUE(Type(TMode::kLfm, correction, "Включено"));
+  const struct {
+    TMode mode;
+    QStringList path;
+    QString typed, shown, message;
+  } cases[] = {
+      {TMode::kLfm, scale, "16", "0",
+       "Масштаб диапазона коррекции 16 вне допустимых пределов: от 0 до 15."},
+      {TMode::kLfm, correction + QStringList{"Нижняя граница диапазона коррекции"}, "-16", "0",
+       "Нижняя граница диапазона коррекции -16 вне допустимых пределов: от 0 до 65535."},
+      {TMode::kHarmonic,
+       {"Гармонические колебания", kProfile, kFrequency},
+       "50",
+       "10.000000000 MHz",
+       "Частота 50 MHz вне допустимых пределов: от 0 MHz и меньше 50 MHz при тактовой частоте "
+       "100 MHz."},
+      {TMode::kHarmonic,
+       {"Гармонические колебания", kProfile, kFrequency},
+       "-1",
+       "10.000000000 MHz",
+       "Частота -1 MHz вне допустимых пределов"},
+      {TMode::kHarmonic,
+       {"Гармонические колебания", kProfile, kAmplitudeRow},
+       "150 %",
+       "0 dB",
+       "Амплитуда 150 % вне допустимых пределов: от 0 % до 100 %."},
+      {TMode::kLfm,
+       {"ЛЧМ", "Стадия 2", kDuration},
+       "0",
+       "100 us",
+       "Длительность стадии 0 us вне допустимых пределов: от 0.04 us до "},
+      {TMode::kLfm,
+       {"ЛЧМ", "Стадия 1", "Девиация, MHz"},
+       "-50",
+       "1.000000000 MHz",
+       "Девиация -50 MHz вне допустимых пределов: больше -50 MHz и меньше 50 MHz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    messages.Clear();
+    Type(c.mode, c.path, c.typed);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_THAT(messages.Texts()[0].toStdString(), ::testing::HasSubstr(c.message.toStdString()));
+    EXPECT_EQ(Shown(c.mode, c.path), c.shown);
+  }
+  EXPECT_EQ(Pane().Setup().lfm.correctionScale, 0u);
+  EXPECT_EQ(Pane().Setup().profiles[0].frequency, 10.0);
+  EXPECT_EQ(Pane().Setup().profiles[0].amplitude, 100.0);
+
+  // Just inside the edges is taken.
+  messages.Clear();
+  ASSERT_TRUE(Type(TMode::kLfm, scale, "15"));
+  ASSERT_TRUE(Type(TMode::kHarmonic, {"Гармонические колебания", kProfile, kFrequency}, "49.999"));
+  ASSERT_TRUE(Type(TMode::kLfm, {"ЛЧМ", "Стадия 1", "Девиация, MHz"}, "-5"));
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(Pane().Setup().lfm.correctionScale, 15u);
+  EXPECT_EQ(Pane().Setup().profiles[0].frequency, 49.999);
+  EXPECT_EQ(Pane().Setup().lfm.deviation1, -5.0);
+  EXPECT_TRUE(board->Transfers().empty());
 }
 
 TEST_F(ModesPaneTest, DurationsAreWholeMultiplesOfThreeMicroseconds) {
@@ -289,14 +360,20 @@ TEST_F(ModesPaneTest, DurationsAreWholeMultiplesOfThreeMicroseconds) {
   const struct {
     QString typed, shown;
     double stored;
-  } cases[] = {{"1", "3 us", 3},        {"10", "9 us", 9},        {"9.5", "9.5 us", 9.5},
-               {"-7", "3 us", 3},       {"3", "3 us", 3},         {"2.99", "3 us", 3},
-               {"1 ms", "999 us", 999}, {"12.7", "12.7 us", 12.7}};
+    bool refused;
+  } cases[] = {{"10", "9 us", 9, false},       {"9.5", "9.5 us", 9.5, false},
+               {"1", "9.5 us", 9.5, true},     {"-7", "9.5 us", 9.5, true},
+               {"3", "3 us", 3, false},        {"2.99", "3 us", 3, true},
+               {"1 ms", "999 us", 999, false}, {"12.7", "12.7 us", 12.7, false},
+               {"60 s", "12.7 us", 12.7, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
+    messages.Clear();
     ASSERT_TRUE(TypeInRow(0, kDuration, c.typed));
     EXPECT_EQ(ShownInRow(0, kDuration), c.shown);
     EXPECT_EQ(Pane().Setup().durations[0], c.stored);
+    // Under one step of the microcontroller, or over its 24 bits of steps: refused, not raised.
+    EXPECT_EQ(messages.Texts().size(), c.refused ? 1u : 0u);
   }
 }
 
@@ -483,22 +560,34 @@ TEST_F(ModesPaneTest, TooltipsShowWhatTheBoardProducesAtTheCurrentClock) {
     return row ? row->ToolTip() : QString("no row");
   };
   const QStringList frequency{"Гармонические колебания", kProfile, kFrequency};
-  EXPECT_EQ(tip(TMode::kHarmonic, frequency), "Фактически: 10,00000000000014 MHz; шаг 355 nHz");
+  const QString toneRange = "\nДопустимо: от 0 MHz и меньше 50 MHz при тактовой частоте 100 MHz";
+  EXPECT_EQ(tip(TMode::kHarmonic, frequency),
+            "Фактически: 10,00000000000014 MHz; шаг 355 nHz" + toneRange);
   ASSERT_TRUE(Type(TMode::kHarmonic, {"Гармонические колебания", kProfile, kPhaseRow}, "45.7"));
   EXPECT_EQ(tip(TMode::kHarmonic, {"Гармонические колебания", kProfile, kPhaseRow}),
             "Фактически: 45,6976 deg; шаг 0,00549 deg");
-  EXPECT_EQ(tip(TMode::kHarmonic, {"Гармонические колебания", kProfile, kAmplitudeRow}), "");
-  EXPECT_EQ(tip(TMode::kLfm, {"ЛЧМ", "Стадия 1", kDuration}), "Фактически: 100 µs; шаг 40 ns");
+  EXPECT_EQ(tip(TMode::kHarmonic, {"Гармонические колебания", kProfile, kAmplitudeRow}),
+            "Допустимо: от 0 % до 100 %");
+  EXPECT_EQ(tip(TMode::kLfm, {"ЛЧМ", "Стадия 1", kDuration}),
+            "Фактически: 100 µs; шаг 40 ns\nДопустимо: от 0.04 us до 11258999068426.2 us при "
+            "тактовой частоте 100 MHz");
   EXPECT_EQ(tip(TMode::kLfm, {"ЛЧМ", "Стадия 1", "Девиация, MHz"}),
-            "Фактически: 1,00000000014 MHz; шаг 888 µHz");
+            "Фактически: 1,00000000014 MHz; шаг 888 µHz\nДопустимо: больше -50 MHz и меньше 50 MHz "
+            "при тактовой частоте 100 MHz");
   SwitchTo(TMode::kModulation);
   Press(cmd::kAddProfile);
-  EXPECT_EQ(ProfileRows()[0]->FindChild(kDuration)->ToolTip(), "Фактически: 99 µs; шаг 3 µs");
+  EXPECT_EQ(ProfileRows()[0]->FindChild(kDuration)->ToolTip(),
+            "Фактически: 99 µs; шаг 3 µs\nДопустимо: от 3 us до 50331645 us");
 
   // A new clock in the options pane: the codes, and so the tips, change with it.
   ASSERT_TRUE(options.Grid()->TypeText(options.Grid()->FindItem("Тактовая частота, MHz"), "50"));
-  EXPECT_EQ(tip(TMode::kHarmonic, frequency), "Фактически: 9,99999999999996 MHz; шаг 178 nHz");
-  EXPECT_EQ(tip(TMode::kLfm, {"ЛЧМ", "Стадия 1", kDuration}), "Фактически: 100 µs; шаг 80 ns");
+  EXPECT_EQ(
+      tip(TMode::kHarmonic, frequency),
+      "Фактически: 9,99999999999996 MHz; шаг 178 nHz\nДопустимо: от 0 MHz и меньше 25 MHz при "
+      "тактовой частоте 50 MHz");
+  EXPECT_EQ(tip(TMode::kLfm, {"ЛЧМ", "Стадия 1", kDuration}),
+            "Фактически: 100 µs; шаг 80 ns\nДопустимо: от 0.08 us до 22517998136852.4 us при "
+            "тактовой частоте 50 MHz");
 }
 
 }  // namespace

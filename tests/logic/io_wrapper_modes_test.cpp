@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "logic/codes.h"
@@ -15,6 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::ErrorOf;
+using ::testing::HasSubstr;
 using testing::ReadRegister;
 using testing::WriteRegister;
 
@@ -196,7 +198,7 @@ TEST_F(ModesTest, ChirpSequence) {
 }
 
 TEST_F(ModesTest, ChirpSelOutputsDecideTheSyncWrites) {
-  const std::pair<int, std::size_t> cases[] = {{0, 68}, {1, 67}, {2, 67}, {3, 66}};
+  const std::pair<int, std::size_t> cases[] = {{0, 68}, {1, 67}, {2, 67}};
   for (const auto& [sel, count] : cases) {
     auto task = ChirpTask(0);
     task.selOutputs = sel;
@@ -206,18 +208,117 @@ TEST_F(ModesTest, ChirpSelOutputsDecideTheSyncWrites) {
   }
 }
 
-TEST_F(ModesTest, ChirpStopsAtAValueThatDoesNotFitItsField) {
-  auto task = ChirpTask(0);
-  task.autoRepeat = 2;
-  EXPECT_EQ(ErrorOf([&] { wrapper->StartLfm(task); }),
-            "Field error: value is too wide for given field");
-  EXPECT_EQ(Writes().size(), 12u + 9 + 1 + 4 + 1);
+// A start checks the whole task first: a value outside its rule is refused with the rule's
+// message and nothing reaches the board (where it used to stop half way, or send a code the
+// chip cannot play).
+TEST_F(ModesTest, StartsRefuseAValueOutsideItsRuleBeforeTheFirstWrite) {
+  const THarmonicTask tone{0, {10.0, 0.0, 100.0, 0.0, 5}};
+  const TModulationTask list{0, {300.0, 300.0}, {tone.profile, tone.profile}};
+  const struct {
+    const char* what;
+    std::function<void()> start;
+    const char* message;  // a part of the refusal
+  } cases[] = {
+      {"tone at the clock",
+       [&] {
+         wrapper->StartHarmonic({0, {100.0, 0.0, 100.0, 0.0, 5}});
+       },
+       "Частота 100 MHz вне допустимых пределов: от 0 MHz и меньше 50 MHz при тактовой частоте "
+       "100 MHz."},
+      {"amplitude over full scale",
+       [&] {
+         wrapper->StartHarmonic({0, {10.0, 0.0, 150.0, 0.0, 5}});
+       },
+       "Амплитуда 150 % вне допустимых пределов: от 0 % до 100 %."},
+      {"offset beyond the code",
+       [&] {
+         wrapper->StartHarmonic({0, {10.0, 0.0, 100.0, 2.0, 5}});
+       },
+       "Смещение 2 V"},
+      {"profile 64",
+       [&] {
+         wrapper->StartHarmonic({0, {10.0, 0.0, 100.0, 0.0, 64}});
+       },
+       "Номер профиля 64"},
+      {"channel 3",
+       [&] {
+         wrapper->StartHarmonic({2, tone.profile});
+       },
+       "Канал 3"},
+      {"modulation profile under one step",
+       [&] {
+         auto task = list;
+         task.durations[1] = 2.9;
+         wrapper->StartModulation(task);
+       },
+       "Профиль 5: Длительность профиля 2.9 us вне допустимых пределов: от 3 us до 50331645 us."},
+      {"negative modulation duration",
+       [&] {
+         auto task = list;
+         task.durations[1] = -1000.0;
+         wrapper->StartModulation(task);
+       },
+       "Длительность профиля -1000 us"},
+      {"chirp repeat 2",
+       [&] {
+         auto task = ChirpTask(0);
+         task.autoRepeat = 2;
+         wrapper->StartLfm(task);
+       },
+       "Циклическое повторение 2 вне допустимых пределов: от 0 до 1."},
+      {"chirp stage of 0",
+       [&] {
+         auto task = ChirpTask(0);
+         task.stageDuration[2] = 0.0;
+         wrapper->StartLfm(task);
+       },
+       "Стадия 3: Длительность стадии 0 us вне допустимых пределов: от 0.04 us до "},
+      {"chirp stage of -5 us",
+       [&] {
+         auto task = ChirpTask(1);
+         task.stageDuration[0] = -5.0;
+         wrapper->StartLfm(task);
+       },
+       "Стадия 1: Длительность стадии -5 us"},
+      {"chirp correction scale 16",
+       [&] {
+         auto task = ChirpTask(0);
+         task.correctionScale = 16;
+         wrapper->StartLfm(task);
+       },
+       "Масштаб диапазона коррекции 16 вне допустимых пределов: от 0 до 15."},
+      {"chirp sweeping past half the clock",
+       [&] {
+         auto task = ChirpTask(0);
+         task.deviation1 = 45.0;  // from 10 MHz
+         wrapper->StartLfm(task);
+       },
+       "Стадия 1: Начальная частота + девиация 55 MHz"},
+      {"chirp SEL use 3",
+       [&] {
+         auto task = ChirpTask(0);
+         task.selOutputs = 3;
+         wrapper->StartLfm(task);
+       },
+       "Выходы SEL 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    usb->ClearCalls();
+    EXPECT_THAT(ErrorOf(c.start), HasSubstr(c.message));
+    EXPECT_TRUE(Writes().empty());
+  }
+}
 
-  usb->ClearCalls();
-  task = ChirpTask(0);
-  task.stageDuration[2] = 0.0;  // deviation over zero clock periods has no code
-  EXPECT_EQ(ErrorOf([&] { wrapper->StartLfm(task); }), kNotFiniteCodeMessage);
-  EXPECT_TRUE(Writes().empty());
+// A downward chirp is a negative deviation; it and a stage that ends just under half the clock
+// are taken.
+TEST_F(ModesTest, ChirpTakesADownwardSweepAndOneEndingJustUnderHalfTheClock) {
+  auto task = ChirpTask(0);
+  task.deviation1 = -9.0;
+  task.startFreq2 = 45.0;
+  task.deviation2 = 4.999;
+  wrapper->StartLfm(task);
+  EXPECT_EQ(Writes().size(), 68u);
 }
 
 TEST_F(ModesTest, StopChirp) {

@@ -60,11 +60,23 @@ def test_fields_by_name_or_label(board):
         (lambda b: b.read("SWRST"), "cannot be read"),
         (lambda b: b.read("Mul", channel=1, profile="all"), "cannot be read"),
         (lambda b: b.write("DEVID", 1), "cannot be written"),
-        (lambda b: b.write("SEL_REG", 0x10000), "at most"),
-        (lambda b: b.write("LS_F1", 1 << 48, channel=1), "48 bits"),
+        (
+            lambda b: b.write("SEL_REG", 0x10000),
+            "Значение регистра SEL_REG 65536 вне допустимых пределов: от 0 до 65535",
+        ),
+        (lambda b: b.write("SEL_REG", -1), "Значение регистра SEL_REG -1 вне допустимых"),
+        (
+            lambda b: b.write("LS_F1", 1 << 48, channel=1),
+            "Значение регистра LS_F1 281474976710656 вне допустимых пределов: от 0 до 281474976710655",
+        ),
+        (lambda b: b.write("SEL_REG", 1 << 2000), "Значение регистра SEL_REG inf вне"),
         (lambda b: b.field("SEL_REG", "nothing"), "no field"),
         (lambda b: b.field("LS_F1", "x", channel=1), "group"),
-        (lambda b: b.set_field("SEL_REG", "Pr_1", 64), "at most 63"),
+        (
+            lambda b: b.set_field("SEL_REG", "Pr_1", 64),
+            "Значение поля Pr_1 64 вне допустимых пределов: от 0 до 63",
+        ),
+        (lambda b: b.set_field("SEL_REG", "Pr_1", -1), "Значение поля Pr_1 -1 вне"),
     ],
 )
 def test_wrong_arguments_are_value_errors(board, call, message):
@@ -72,11 +84,6 @@ def test_wrong_arguments_are_value_errors(board, call, message):
     with pytest.raises(ValueError, match=message):
         call(board)
     assert board.read("SEL_REG") == 0x0102
-
-
-def test_negative_values_are_refused_by_type(board):
-    with pytest.raises(TypeError):
-        board.write("SEL_REG", -1)
 
 
 def test_dump_lists_every_register_with_its_value(board):
