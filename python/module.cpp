@@ -572,6 +572,8 @@ class TBoard {
     p.offset = Volts(offset, "offset");
     setup.harmonicProfile = profile;
     const THarmonicTask task = Refused([&] { return MakeHarmonicTask(setup, c); });
+    const double clock = Work([&] { return wrapper_->GetClockFreq(); });
+    Refused([&] { CheckHarmonicTask(task, clock); });
     const TSignalPreview preview = Work([&] {
       TSignalPreview produced =
           Refusing([&] { return PreviewHarmonic(task, wrapper_->GetClockFreq()); });
@@ -612,6 +614,8 @@ class TBoard {
       setup.modulationRows.push_back(static_cast<std::int32_t>(i));
     }
     const TModulationTask task = Refused([&] { return MakeModulationTask(setup, c); });
+    const double clock = Work([&] { return wrapper_->GetClockFreq(); });
+    Refused([&] { CheckModulationTask(task, clock); });
     const TSignalPreview preview = Work([&] {
       TSignalPreview produced =
           Refusing([&] { return PreviewModulation(task, wrapper_->GetClockFreq()); });
@@ -669,16 +673,18 @@ class TBoard {
       } else if (word == "correction") {
         lfm.correctionOn = Switch(value, "correction");
       } else if (word == "correction_scale") {
-        lfm.correctionScale = Whole(value, 15, "correction_scale");
+        lfm.correctionScale = Whole(value, kLargestWhole, "correction_scale");
       } else if (word == "correction_min_freq") {
-        lfm.correctionMinFreq = Whole(value, 0xFFFF, "correction_min_freq");
+        lfm.correctionMinFreq = Whole(value, kLargestWhole, "correction_min_freq");
       } else if (word == "sel_outputs") {
-        lfm.selOutputs = static_cast<std::int32_t>(Whole(value, 2, "sel_outputs"));
+        lfm.selOutputs = static_cast<std::int32_t>(Whole(value, kLargestWhole, "sel_outputs"));
       } else {
         throw py::type_error("lfm() got an unexpected keyword argument '" + word + "'");
       }
     }
     const TLfmTask task = Refused([&] { return PrepareLfmTask(setup, c); });
+    const double clock = Work([&] { return wrapper_->GetClockFreq(); });
+    Refused([&] { CheckLfmTask(task, clock); });
     const TSignalPreview preview = Work([&] {
       TSignalPreview produced =
           Refusing([&] { return PreviewLfm(task, wrapper_->GetClockFreq()); });
@@ -785,6 +791,9 @@ class TBoard {
     }
     return number;
   }
+
+  // What the record's slots hold; the chirp's rules then say what the board takes.
+  static constexpr std::uint32_t kLargestWhole = std::numeric_limits<std::int32_t>::max();
 
   static std::uint32_t Whole(py::handle value, std::uint32_t max, const char* what) {
     if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))

@@ -1,0 +1,47 @@
+"""The values of the shared table given to the module: taken, or refused with ValueError
+carrying the rule's message before anything reaches the board."""
+import json
+import pathlib
+
+import pytest
+
+import riradevir
+
+CASES = json.loads(
+    (pathlib.Path(__file__).parent.parent / "common" / "value_rule_cases.json").read_text("utf-8")
+)["cases"]
+
+# The module's names where they differ from the table's (which are the command line's).
+NAMES = {"freq": "frequency", "amp": "amplitude", "amp1": "amplitude1"}
+WHOLE = {"correction_scale", "correction_min_freq", "sel_outputs"}
+
+
+def give(board, case):
+    mode, param, value = case["mode"], case["param"], case["value"]
+    if mode == "write":
+        return board.write(param, int(value, 0))
+    if mode == "harmonic":
+        arguments = {"freq": "10 MHz"}
+        arguments["freq" if param == "freq" else NAMES.get(param, param)] = value
+        return board.harmonic(1, **arguments)
+    if mode == "modulation":
+        profile = {"frequency": "10 MHz", "duration": "300 us"}
+        profile[NAMES.get(param, param)] = value
+        return board.modulation(1, [profile])
+    return board.lfm(1, **{NAMES.get(param, param): int(value) if param in WHOLE else value})
+
+
+@pytest.mark.parametrize("case", CASES, ids=[f"{c['mode']} {c['param']} {c['value']}" for c in CASES])
+def test_the_module_takes_and_refuses_as_the_table_says(board, case):
+    board.write("SEL_REG", 0x0102)
+    before = board.dump()
+    if case["refused"] is None:
+        produced = give(board, case)
+        if case["mode"] == "harmonic":
+            # What the board makes of a tone it takes lies between 0 and half the clock.
+            assert 0 <= produced["frequency"] < 50e6
+        return
+    with pytest.raises(ValueError) as refusal:
+        give(board, case)
+    assert case["refused"] in str(refusal.value)
+    assert board.dump() == before
