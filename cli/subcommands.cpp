@@ -89,6 +89,8 @@ void CheckLines(const std::vector<std::pair<int, TPlan>>& lines, TBoardSettings&
       plan.check(settings);
     } catch (const TValueRangeError& e) {
       throw TUsageError(LinePrefix(number) + e.what());
+    } catch (const std::exception& e) {
+      throw TBatchFailure(LinePrefix(number) + UserErrorText(e));  // a file the line names
     }
   }
 }

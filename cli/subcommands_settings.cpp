@@ -12,6 +12,7 @@
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
 #include "logic/mode_checks.h"
+#include "logic/value_rules.h"
 #include "units/value_entry.h"
 
 namespace riradevir::cli {
@@ -129,6 +130,7 @@ void DefineLoad(CLI::App& load, TLoadArgs& args) {
 
 // The file's options and its channels as the channel panes would hold them.
 struct TLoadedConfiguration {
+  std::string path;
   TBoardSettings options;
   std::array<TChannelSetup, kConfigChannelCount> channels;
 };
@@ -148,11 +150,16 @@ void LoadAndStart(TSession& session, const TLoadedConfiguration& config, const s
 void CheckLoad(TBoardSettings& settings, const TLoadedConfiguration& config,
                const std::string& mode, int channel) {
   settings = config.options;
-  const TChannelSetup& setup = config.channels[static_cast<std::size_t>(channel)];
-  const double clock = settings.clockFreq;
-  if (mode == "harmonic") CheckChannelStart(TSignalMode::kHarmonic, setup, channel, clock);
-  if (mode == "modulation") CheckChannelStart(TSignalMode::kModulation, setup, channel, clock);
-  if (mode == "lfm") CheckChannelStart(TSignalMode::kLfm, setup, channel, clock);
+  const std::optional<TSignalMode> start = SignalModeByName(mode);
+  if (!start) return;
+  try {
+    CheckChannelStart(*start, config.channels[static_cast<std::size_t>(channel)], channel,
+                      settings.clockFreq);
+  } catch (const TValueRangeError& e) {
+    // What the file holds is wrong, not the command line: a file error.
+    throw std::runtime_error(FormatMessage(
+        {kConfigValueMessage, false, {TMessageText::Literal(config.path), e.Message()}}));
+  }
 }
 
 TPlan PlanLoad(const TLoadArgs& args) {
@@ -160,12 +167,17 @@ TPlan PlanLoad(const TLoadArgs& args) {
   const int channel = args.channel.value_or(1) - 1;
   // The whole file is read before the board is touched.
   auto config = std::make_shared<TLoadedConfiguration>();
-  LoadConfigurationFile(args.path,
-                        {{},
-                         [&](const TBoardSettings& options) { config->options = options; },
-                         [&](int c, const TChannelConfiguration& block) {
-                           ApplyConfiguration(block, config->channels[static_cast<std::size_t>(c)]);
-                         }});
+  config->path = args.path;
+  try {
+    LoadConfigurationFile(
+        args.path, {{},
+                    [&](const TBoardSettings& options) { config->options = options; },
+                    [&](int c, const TChannelConfiguration& block) {
+                      ApplyConfiguration(block, config->channels[static_cast<std::size_t>(c)]);
+                    }});
+  } catch (const TValueRangeError& e) {
+    throw std::runtime_error(e.what());  // a file error, not a usage error
+  }
   return {
       TLink::kNormal,
       [config, mode, channel](TSession& session) { LoadAndStart(session, *config, mode, channel); },

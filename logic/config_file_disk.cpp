@@ -1,8 +1,11 @@
 // Configuration files on disk: saving replaces the old file only with a complete new one.
 #include <cerrno>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "logic/config_file.h"
 #include "logic/file_replace.h"
@@ -34,17 +37,37 @@ void LoadConfigurationFile(const fs::path& path, const TConfigurationHandlers& h
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail(kConfigOpenMessage, path, errno);
   TArchiveReader reader(in, size);
-  TConfigurationHandlers checked = handlers;
-  checked.channel = [&handlers](int channel, const TChannelConfiguration& block) {
-    CheckStoredChannel(block, channel);
-    if (handlers.channel) handlers.channel(channel, block);
+  // The blocks are read whole before any is handed over, so that a value refused in the last
+  // one leaves every receiver uncalled; a file that ends early still hands over the blocks
+  // before its end, then fails.
+  std::vector<std::function<void()>> blocks;
+  TConfigurationHandlers collect;
+  collect.comment = [&](const std::string& comment) {
+    if (handlers.comment) blocks.push_back([&, comment] { handlers.comment(comment); });
   };
+  collect.options = [&](const TBoardSettings& options) {
+    if (handlers.options) blocks.push_back([&, options] { handlers.options(options); });
+  };
+  collect.channel = [&](int channel, const TChannelConfiguration& block) {
+    try {
+      CheckStoredChannel(block, channel);
+    } catch (const TValueRangeError& e) {
+      throw TValueRangeError(
+          {kConfigValueMessage, false, {TMessageText::Literal(path.string()), e.Message()}});
+    }
+    if (handlers.channel)
+      blocks.push_back([&, channel, block] { handlers.channel(channel, block); });
+  };
+  std::exception_ptr cut;
   try {
-    ReadConfiguration(reader, checked);
-  } catch (const TValueRangeError& e) {
-    throw TValueRangeError(
-        {kConfigValueMessage, false, {TMessageText::Literal(path.string()), e.Message()}});
+    ReadConfiguration(reader, collect);
+  } catch (const TValueRangeError&) {
+    throw;
+  } catch (const std::exception&) {
+    cut = std::current_exception();
   }
+  for (const auto& hand : blocks) hand();
+  if (cut) std::rethrow_exception(cut);
 }
 
 }  // namespace riradevir

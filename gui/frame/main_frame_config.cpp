@@ -89,7 +89,7 @@ bool CMainFrame::LoadConfigFile(const QString& path) {
                    QMessageBox::Ok});
       return false;
     }
-    QString text = TrText(error.what());
+    QString text = ErrorBoxText(error);
     // A file of another version is not named: its message says what is wrong with it.
     const bool otherVersion = dynamic_cast<const TConfigVersionError*>(&error) != nullptr;
     if (!text.contains(path) && !otherVersion) text += "\n" + path;

@@ -9,6 +9,8 @@
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
 #include "common/value_rule_cases.h"
+#include "logic/channel_setup.h"
+#include "logic/config_file.h"
 
 namespace riradevir {
 namespace {
@@ -29,9 +31,9 @@ std::vector<std::string> CommandOf(const TValueRuleCase& c) {
     const auto part = [&](const char* name, const char* otherwise) {
       return c.param == name ? c.value : std::string(otherwise);
     };
-    args.insert(args.end(), {"--profile", part("freq", "10 MHz") + ",0 deg," +
-                                              part("amp", "100 %") + "," +
-                                              part("duration", "300 us")});
+    args.insert(args.end(),
+                {"--profile", part("freq", "10 MHz") + ",0 deg," + part("amp", "100 %") + "," +
+                                  part("duration", "300 us")});
   } else {
     std::string option = "--" + c.param;
     for (char& ch : option)
@@ -69,6 +71,42 @@ TEST_F(ValueRulesFaces, TheProgramTakesAndRefusesAsTheTableSays) {
     EXPECT_THAT(batch.err, HasSubstr(*c.refused));
     EXPECT_EQ(TransfersOfLastRun(), 0u);
   }
+}
+
+// A file holding a value no clock allows is a file error naming the file and the value; a
+// start whose tone the file's own clock cannot make is refused as well; neither reaches the board.
+TEST_F(ValueRulesFaces, AFileHoldingAnImpossibleValueIsRefusedBeforeAnythingIsSent) {
+  TConfiguration scale;
+  for (auto& channel : scale.channels) channel = ToConfiguration(TChannelSetup{});
+  TConfiguration tone = scale;
+  scale.channels[1].lfm.correctionScale = 16;
+  tone.channels[0].profiles[0].frequency = 60.0;  // beyond half the file's 100 MHz clock
+  SaveConfigurationFile(Dir() / "scale.ebs", scale);
+  SaveConfigurationFile(Dir() / "tone.ebs", tone);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"load-config", "scale.ebs"},
+       "Файл конфигурации scale.ebs содержит недопустимое значение. Канал 2: Масштаб диапазона "
+       "коррекции 16 вне допустимых пределов: от 0 до 15.\n"},
+      {{"load-config", "tone.ebs", "--start", "harmonic", "--channel", "1"},
+       "Файл конфигурации tone.ebs содержит недопустимое значение. Частота 60 MHz вне допустимых "
+       "пределов: от 0 MHz и меньше 50 MHz при тактовой частоте 100 MHz.\n"},
+      {{"batch", "-"},
+       "line 2: Файл конфигурации tone.ebs содержит недопустимое значение. Частота 60 MHz вне "
+       "допустимых пределов: от 0 MHz и меньше 50 MHz при тактовой частоте 100 MHz.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const TCliResult result =
+        Run(c.args, "write SEL_REG 1\nload-config tone.ebs --start harmonic --channel 1\n");
+    EXPECT_EQ(result.status, cli::kExitFailure);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(TransfersOfLastRun(), 0u);
+  }
+  // The same tone file loads without a start: the clock in use decides when a mode starts.
+  EXPECT_EQ(Run({"load-config", "tone.ebs"}).status, cli::kExitSuccess);
 }
 
 }  // namespace

@@ -197,6 +197,25 @@ TEST_F(ConfigFilesTest, RefusalsAndCutFilesKeepWhatTheFormatSays) {
   EXPECT_TRUE(messages.Messages()[0].text.contains(Path("missing.ebs")));
 }
 
+// A file holding a value no clock makes possible: refused whole with the rule's message naming
+// the file and the value; the panes, the options and the comment stay as they were.
+TEST_F(ConfigFilesTest, AFileHoldingAnImpossibleValueChangesNothing) {
+  SetUpPanes();
+  const TConfiguration before = Shown("");
+  TConfiguration other = before;
+  other.options.clockFreq = 150;
+  other.channels[1].lfm.correctionScale = 16;
+  SaveConfigurationFile(folder.Path() / "scale.ebs", other);
+  frame->SetConfigComment("прежний");
+  EXPECT_FALSE(frame->LoadConfigFile(Path("scale.ebs")));
+  EXPECT_EQ(messages.Texts(),
+            std::vector<QString>{"Файл конфигурации " + Path("scale.ebs") +
+                                 " содержит недопустимое значение. Канал 2: Масштаб диапазона "
+                                 "коррекции 16 вне допустимых пределов: от 0 до 15."});
+  EXPECT_EQ(Shown(""), before);
+  EXPECT_EQ(frame->ConfigComment(), "прежний");
+}
+
 TEST_F(ConfigFilesTest, CancellingWritesNothingAndLoadWaitsForADisconnectedBoard) {
   frame->SetConfigComment("прежний");
   answers = {};  // the file dialog is cancelled

@@ -231,3 +231,60 @@ TEST(ConfigFileDisk, LoadRefusesWhatCannotBeOpenedAndAppliesWhatPrecedesACut) {
 
 }  // namespace
 }  // namespace riradevir
+
+namespace riradevir {
+namespace {
+
+// A file holding a value the board can take at no clock is refused whole, naming the file and
+// the value, before any receiver is called; a tone beyond this file's clock is not such a value
+// (the clock in use when a mode starts decides it).
+TEST(ConfigFileDisk, LoadRefusesAValueNoClockAllowsBeforeHandingOverAnything) {
+  testing::TTempDir dir;
+  const struct {
+    const char* what;
+    std::function<void(TConfiguration&)> change;
+    const char* refusal;  // empty: loaded
+  } cases[] = {
+      {"correction scale 16", [](TConfiguration& c) { c.channels[1].lfm.correctionScale = 16; },
+       "Канал 2: Масштаб диапазона коррекции 16 вне допустимых пределов: от 0 до 15."},
+      {"amplitude 150 %", [](TConfiguration& c) { c.channels[0].profiles[3].amplitude = 150.0; },
+       "Канал 1: Профиль 3: Амплитуда 150 % вне допустимых пределов: от 0 % до 100 %."},
+      {"a switch of 2", [](TConfiguration& c) { c.channels[1].lfm.autoRepeat = 2; },
+       "Канал 2: Циклическое повторение 2 вне допустимых пределов: от 0 до 1."},
+      {"a modulation row of 1 us",
+       [](TConfiguration& c) { c.channels[1].modulation[1].duration = 1.0; },
+       "Канал 2: Профиль 0: Длительность профиля 1 us вне допустимых пределов: от 3 us до 50331645 "
+       "us."},
+      {"a negative stage", [](TConfiguration& c) { c.channels[0].lfm.stageDuration[2] = -5.0; },
+       "Канал 1: Стадия 3: Длительность стадии -5 us вне допустимых пределов: больше 0 us."},
+      {"a negative tone", [](TConfiguration& c) { c.channels[0].profiles[9].frequency = -1.0; },
+       "Канал 1: Профиль 9: Частота -1 MHz вне допустимых пределов: не меньше 0 MHz."},
+      {"a tone beyond the file's clock",
+       [](TConfiguration& c) { c.channels[0].profiles[9].frequency = 60.0; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TConfiguration config = Sample("значения");
+    c.change(config);
+    const fs::path path = dir.Path() / "values.ebs";
+    SaveConfigurationFile(path, config);
+    int handed = 0;
+    const std::string error = ErrorOf([&] {
+      LoadConfigurationFile(path,
+                            {.comment = [&](const std::string&) { ++handed; },
+                             .options = [&](const TBoardSettings&) { ++handed; },
+                             .channel = [&](int, const TChannelConfiguration&) { ++handed; }});
+    });
+    if (*c.refusal == 0) {
+      EXPECT_EQ(error, "no error");
+      EXPECT_EQ(handed, 4);
+      continue;
+    }
+    EXPECT_EQ(error, "Файл конфигурации " + path.string() + " содержит недопустимое значение. " +
+                         c.refusal);
+    EXPECT_EQ(handed, 0);
+  }
+}
+
+}  // namespace
+}  // namespace riradevir

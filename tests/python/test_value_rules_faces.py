@@ -45,3 +45,21 @@ def test_the_module_takes_and_refuses_as_the_table_says(board, case):
         give(board, case)
     assert case["refused"] in str(refusal.value)
     assert board.dump() == before
+
+
+def test_a_file_holding_an_impossible_value_is_refused_naming_it(board, tmp_path):
+    good = tmp_path / "good.ebs"
+    board.save_config(str(good))
+    data = bytearray(good.read_bytes())
+    # The last four bytes are channel 2's correction bound, just before them its scale.
+    data[-8:-4] = (16).to_bytes(4, "little")
+    bad = tmp_path / "scale.ebs"
+    bad.write_bytes(bytes(data))
+    before = board.dump()
+    with pytest.raises(riradevir.FileFormatError) as refusal:
+        board.load_config(str(bad))
+    assert (
+        f"Файл конфигурации {bad} содержит недопустимое значение. Канал 2: Масштаб диапазона "
+        "коррекции 16 вне допустимых пределов: от 0 до 15." in refusal.value.args[0]
+    )
+    assert board.dump() == before
