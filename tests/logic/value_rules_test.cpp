@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "common/error_of.h"
 #include "logic/codes.h"
@@ -18,8 +21,8 @@
 namespace riradevir {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::ErrorOf;
+using ::testing::HasSubstr;
 
 constexpr double kClock = 100.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -31,7 +34,10 @@ TEST(ValueRules, EachRangeTakesItsEdgesFromInsideAndRefusesThemFromOutside) {
     TValueRule made;
     std::vector<double> taken, refused;
   } cases[] = {
-      {"tone", FrequencyRule(kClock), {0.0, 1e-12, 49.9999999, 10.0}, {-1e-6, 50.0, 60.0, 1e6, kNaN}},
+      {"tone",
+       FrequencyRule(kClock),
+       {0.0, 1e-12, 49.9999999, 10.0},
+       {-1e-6, 50.0, 60.0, 1e6, kNaN}},
       {"tone at 30 MHz", FrequencyRule(30.0), {14.999999}, {15.0}},
       {"chirp start", ChirpStartFrequencyRule(kClock), {0.0, 49.9999999}, {50.0, -1.0}},
       {"deviation", DeviationRule(kClock), {-49.9999999, 0.0, 49.9999999}, {-50.0, 50.0, kInf}},
@@ -101,7 +107,8 @@ TEST(ValueRules, ARefusalNamesTheQuantityTheValueAndTheRangeAndCarriesItsParts) 
     // Each catalogue text translated on its own; numbers and names stay.
     const std::string english = FormatMessage(e.Message(), [](const std::string& text) {
       if (text == "Профиль %1: %2") return std::string("Profile %1: %2");
-      if (text == "%1 %2 вне допустимых пределов: %3.") return std::string("%1 %2 is out of range: %3.");
+      if (text == "%1 %2 вне допустимых пределов: %3.")
+        return std::string("%1 %2 is out of range: %3.");
       return std::string("<") + text + ">";
     });
     EXPECT_EQ(english,
@@ -122,8 +129,13 @@ TEST(ValueRules, EveryTakenToneIsProducedBetweenZeroAndHalfTheClock) {
   std::mt19937_64 random(7);
   for (const double clock : {1.0, 30.0, 100.0, 120.5, 1000.0}) {
     const TValueRule rule = FrequencyRule(clock);
-    std::vector<double> tones{0.0, clock / 2, std::nextafter(clock / 2, 0.0), clock / 2 - 1e-12,
-                              clock / 2 - clock / 281474976710656.0, clock, -0.0};
+    std::vector<double> tones{0.0,
+                              clock / 2,
+                              std::nextafter(clock / 2, 0.0),
+                              clock / 2 - 1e-12,
+                              clock / 2 - clock / 281474976710656.0,
+                              clock,
+                              -0.0};
     std::uniform_real_distribution<double> any(-clock, clock);
     for (int i = 0; i < 2000; ++i) tones.push_back(any(random));
     for (const double tone : tones) {
@@ -133,6 +145,38 @@ TEST(ValueRules, EveryTakenToneIsProducedBetweenZeroAndHalfTheClock) {
       EXPECT_LT(produced, clock / 2) << tone << " at " << clock;
     }
   }
+}
+
+}  // namespace
+}  // namespace riradevir
+
+namespace riradevir {
+namespace {
+
+std::string EnglishRange(const TValueRule& rule) {
+  const auto text = [&](double v) { return ValueText(rule, v); };
+  std::string range;
+  if (std::isinf(rule.min) && std::isinf(rule.max))
+    range = "any finite number";
+  else if (rule.minExcluded)
+    range = "above " + text(rule.min) + " and below " + text(rule.max);
+  else if (rule.maxExcluded)
+    range = "from " + text(rule.min) + " to below " + text(rule.max);
+  else
+    range = "from " + text(rule.min) + " to " + text(rule.max);
+  if (rule.clockMHz > 0)
+    range += " at a clock of " + std::to_string(static_cast<int>(rule.clockMHz)) + " MHz";
+  return range;
+}
+
+// The README's table of ranges is the rules' own, at the default clock.
+TEST(ValueRules, TheReadmeStatesTheRangesOfTheRules) {
+  std::string table = "| Quantity | What the board takes (100 MHz clock) |\n|---|---|\n";
+  for (const TValueRule& rule : TypedValueRules(100.0))
+    table += "| " + FormatMessage(rule.name) + " | " + EnglishRange(rule) + " |\n";
+  std::ifstream in(RIRADEVIR_README);
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(readme.find(table), std::string::npos) << "the README should hold:\n" << table;
 }
 
 }  // namespace
