@@ -155,7 +155,8 @@ void AddSwitch(CLI::App& app, const std::string& name, T& value) {
 template <typename T>
 void AddNumber(CLI::App& app, const std::string& name, T& value, const TValueRule& rule,
                const std::string& description) {
-  app.add_option(name, value, description + ", " + FormatMessage(rule.Range()))
+  const auto whole = [](double bound) { return std::to_string(static_cast<long long>(bound)); };
+  app.add_option(name, value, description + ", " + whole(rule.min) + ".." + whole(rule.max))
       ->type_name("N")
       ->transform(UnsignedValue("number"))
       ->capture_default_str();

@@ -87,8 +87,4 @@ QString RangeTip(const TValueRule& rule) {
   return Tr("ui", "Допустимо: %1").arg(TrMessage(rule.Range()));
 }
 
-QString ProducedTip(const QString& producedTip, const TValueRule& rule) {
-  return producedTip.isEmpty() ? RangeTip(rule) : producedTip + "\n" + RangeTip(rule);
-}
-
 }  // namespace riradevir

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <exception>
+#include <utility>
 
 #include "logic/codes.h"
 #include "logic/value_rules.h"
@@ -28,8 +29,6 @@ QString AmountWithPrefix(double value, const QString& unit);
 
 // The range a rule allows: "Допустимо: от 0 % до 100 %".
 QString RangeTip(const TValueRule& rule);
-// The produced value's tip, then the rule's range on a line of its own.
-QString ProducedTip(const QString& producedTip, const TValueRule& rule);
 
 // The tip of what `produce` returns; empty when the value has no code.
 template <class Produce>
@@ -39,6 +38,16 @@ QString ProducedTip(TTipQuantity quantity, Produce&& produce) {
   } catch (const std::exception&) {
     return {};
   }
+}
+
+// The tip of a value kept by a rule: what the board produces, then the rule's range on a line
+// of its own; the range alone for a value outside it (the board would not play it).
+template <class Produce>
+QString RuledTip(TTipQuantity quantity, const TValueRule& rule, double value, Produce&& produce) {
+  const QString range = RangeTip(rule);
+  if (!rule.Accepts(value)) return range;
+  const QString produced = ProducedTip(quantity, std::forward<Produce>(produce));
+  return produced.isEmpty() ? range : produced + "\n" + range;
 }
 
 }  // namespace riradevir

@@ -69,6 +69,15 @@ void SetWholeRule(CPropertyGridItem* row, TValueRule rule) {
   row->SetToolTipSource([tip = RangeTip(rule)] { return tip; });
 }
 
+// A row's tooltip: what the board produces of its value, and the range of its rule.
+void SetRuledTip(CItemDimension* row, TTipQuantity quantity,
+                 std::function<TProducedValue(double)> produce) {
+  row->SetToolTipSource([row, quantity, produce = std::move(produce)] {
+    const double value = *row->BoundVariable();
+    return RuledTip(quantity, row->Rule()(), value, [&] { return produce(value); });
+  });
+}
+
 void AddAmplitudeRow(CPropertyGridItem* parent, double* var) {
   CItemAmplitude* row = AddAmplitudeItem(parent, AmplitudeCaption(), var, {});
   row->SetRule(AmplitudeRule);
@@ -220,14 +229,8 @@ void CModesPane::AddProfileValueRows(CPropertyGridItem* parent, int number, bool
   CItemFrequency* frequency = AddFrequencyItem(parent, FrequencyCaption(), &profile.frequency, {});
   frequency->SetFormat(kFrequencyFormat);
   frequency->SetRule([wrapper] { return FrequencyRule(wrapper->GetClockFreq()); });
-  frequency->SetToolTipSource([frequency, wrapper] {
-    return ProducedTip(ProducedTip(TTipQuantity::kFrequency,
-                                   [&] {
-                                     return ProducedFrequency(*frequency->BoundVariable(),
-                                                              wrapper->GetClockFreq());
-                                   }),
-                       frequency->Rule()());
-  });
+  SetRuledTip(frequency, TTipQuantity::kFrequency,
+              [wrapper](double f) { return ProducedFrequency(f, wrapper->GetClockFreq()); });
   CItemPhase* phase = AddPhaseItem(parent, PhaseCaption(), &profile.phase, {});
   phase->SetToolTipSource([phase] {
     return ProducedTip(TTipQuantity::kPhase,
@@ -239,12 +242,7 @@ void CModesPane::AddProfileValueRows(CPropertyGridItem* parent, int number, bool
       AddTimeIntItem(parent, DurationCaption(), &setup_.durations[static_cast<std::size_t>(number)],
                      {}, kMicroseconds);
   duration->SetRule(ProfileDurationRule);
-  duration->SetToolTipSource([duration] {
-    return ProducedTip(
-        ProducedTip(TTipQuantity::kDuration,
-                    [&] { return ProducedProfileDuration(*duration->BoundVariable()); }),
-        ProfileDurationRule());
-  });
+  SetRuledTip(duration, TTipQuantity::kDuration, ProducedProfileDuration);
 }
 
 void CModesPane::RebindProfileValueRows(CPropertyGridItem* parent, int number) {
@@ -288,39 +286,23 @@ void CModesPane::FillLfmPage() {
   auto startFrequency = [&](CPropertyGridItem* parent, double* var) {
     CItemFrequency* row = frequency(parent, Tr("ui", "Начальная частота, MHz"), var);
     row->SetRule([wrapper] { return ChirpStartFrequencyRule(wrapper->GetClockFreq()); });
-    row->SetToolTipSource([row, wrapper] {
-      return ProducedTip(
-          ProducedTip(
-              TTipQuantity::kFrequency,
-              [&] { return ProducedFrequency(*row->BoundVariable(), wrapper->GetClockFreq()); }),
-          row->Rule()());
-    });
+    SetRuledTip(row, TTipQuantity::kFrequency,
+                [wrapper](double f) { return ProducedFrequency(f, wrapper->GetClockFreq()); });
   };
   // What a stage sweeps depends on its length as well.
   auto deviation = [&](CPropertyGridItem* parent, double* var, std::size_t stage) {
     CItemFrequency* row = frequency(parent, Tr("ui", "Девиация, MHz"), var);
     row->SetRule([wrapper] { return DeviationRule(wrapper->GetClockFreq()); });
-    row->SetToolTipSource([this, row, stage] {
-      return ProducedTip(ProducedTip(TTipQuantity::kFrequency,
-                                     [&] {
-                                       return ProducedDeviation(*row->BoundVariable(),
-                                                                setup_.lfm.stageDuration[stage],
-                                                                wrapper_.GetClockFreq());
-                                     }),
-                         row->Rule()());
+    SetRuledTip(row, TTipQuantity::kFrequency, [this, stage](double deviation) {
+      return ProducedDeviation(deviation, setup_.lfm.stageDuration[stage], wrapper_.GetClockFreq());
     });
   };
   auto duration = [&](CPropertyGridItem* parent, std::size_t stage) {
     CItemTimeInt* row =
         AddTimeIntItem(parent, DurationCaption(), &lfm.stageDuration[stage], {}, kMicroseconds);
     row->SetRule([wrapper] { return StageDurationRule(wrapper->GetClockFreq()); });
-    row->SetToolTipSource([row, wrapper] {
-      return ProducedTip(ProducedTip(TTipQuantity::kDuration,
-                                     [&] {
-                                       return ProducedStageDuration(*row->BoundVariable(),
-                                                                    wrapper->GetClockFreq());
-                                     }),
-                         row->Rule()());
+    SetRuledTip(row, TTipQuantity::kDuration, [wrapper](double us) {
+      return ProducedStageDuration(us, wrapper->GetClockFreq());
     });
   };
   // A stage's amplitude and phase are those of the profile it plays.

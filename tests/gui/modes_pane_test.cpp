@@ -588,6 +588,11 @@ TEST_F(ModesPaneTest, TooltipsShowWhatTheBoardProducesAtTheCurrentClock) {
   EXPECT_EQ(tip(TMode::kLfm, {"ЛЧМ", "Стадия 1", kDuration}),
             "Фактически: 100 µs; шаг 80 ns\nДопустимо: от 0.08 us до 22517998136852.4 us при "
             "тактовой частоте 50 MHz");
+  // A tone the clock no longer allows: no produced value (the board would play an alias), the
+  // range only.
+  ASSERT_TRUE(options.Grid()->TypeText(options.Grid()->FindItem("Тактовая частота, MHz"), "15"));
+  EXPECT_EQ(tip(TMode::kHarmonic, frequency),
+            "Допустимо: от 0 MHz и меньше 7.5 MHz при тактовой частоте 15 MHz");
 }
 
 }  // namespace
