@@ -11,6 +11,25 @@ complete and check them.
 
 from collections.abc import MutableMapping
 
+try:
+    from . import _riradevir  # noqa: F401  (the compiled module, for the check below)
+except ImportError as missing:
+    # The compiled module is built for one Python: say which, instead of "cannot import name".
+    import importlib.machinery
+    import pathlib
+    import sys
+
+    folder = pathlib.Path(__file__).parent
+    ours = [folder / f"_riradevir{suffix}" for suffix in importlib.machinery.EXTENSION_SUFFIXES]
+    if any(path.exists() for path in ours):
+        raise
+    built = sorted(p.name for p in folder.glob("_riradevir.*.so"))
+    raise ImportError(
+        f"riradevir's compiled module ({', '.join(built) or 'missing'}) does not work with "
+        f"Python {sys.version_info.major}.{sys.version_info.minor}: use the Python it was built "
+        "for (Debian's /usr/bin/python3)"
+    ) from missing
+
 from ._riradevir import (
     Board,
     BoardError,
@@ -21,6 +40,17 @@ from ._riradevir import (
     read_config,
     update_firmware,
 )
+
+
+def _file_format_error_text(self):
+    """The reason, and the file where the reason does not name it."""
+    reason = self.strerror or ""
+    if self.filename and str(self.filename) not in reason:
+        return f"{reason}\n{self.filename}" if reason else str(self.filename)
+    return reason
+
+
+FileFormatError.__str__ = _file_format_error_text
 
 __all__ = [
     "Board",

@@ -1,4 +1,7 @@
 # Connecting, listing and closing: the context manager, and the faults a connection meets.
+import pathlib
+import subprocess
+import sys
 import threading
 import time
 
@@ -106,3 +109,23 @@ def test_a_board_pulled_out_is_a_board_error_and_nothing_hangs():
         with pytest.raises(riradevir.BoardError, match="Отладочная плата отключена."):
             board.write("SEL_REG", 0x0103)
         assert time.monotonic() - started < 1
+
+
+def test_another_python_gets_a_clear_error(tmp_path):
+    # The package as another Python sees it: the compiled module carries another ABI tag.
+    package = tmp_path / "riradevir"
+    package.mkdir()
+    source = pathlib.Path(riradevir.__file__)
+    (package / "__init__.py").write_text(source.read_text("utf-8"), "utf-8")
+    (package / "_riradevir.cpython-399-x86_64-linux-gnu.so").write_bytes(b"")
+    run = subprocess.run(
+        [sys.executable, "-c", "import riradevir"],
+        cwd=tmp_path,
+        env={"PYTHONPATH": str(tmp_path)},
+        capture_output=True,
+        text=True,
+    )
+    assert run.returncode != 0
+    assert "ImportError" in run.stderr
+    assert "_riradevir.cpython-399-x86_64-linux-gnu.so" in run.stderr
+    assert f"Python {sys.version_info.major}.{sys.version_info.minor}" in run.stderr
