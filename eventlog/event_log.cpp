@@ -51,7 +51,8 @@ std::shared_ptr<TLogSink> MakeSink(const TLogSetup& setup, const TLogState& stat
     return MakeSyslogSink(setup.addr, state.syslogPort, 128 + 8 * setup.facility);
   if (setup.dest == "cout") return MakeConsoleSink();
   if (setup.dest == "no") {
-    std::cout << "Working without logging" << std::endl;
+    // A diagnostic: standard output carries only what a program was asked for.
+    std::cerr << "Working without logging" << std::endl;
     return MakeDiscardSink();
   }
   const std::string filePrefix = "file://";
@@ -112,12 +113,20 @@ void Install(std::shared_ptr<TLogSink> sink, std::array<TTagFilter, kLevelCount>
 
 }  // namespace
 
-void InitEventLog(const std::string& name, const std::string& setupText) {
+TLogSetup CheckLogSetup(const std::string& setupText) {
   const TLogSetup setup = ParseLogSetup(setupText);
   if (setup.dest.empty()) throw std::logic_error("no log destination set");
   if (setup.dest == "syslog" && setup.addr.empty()) {
     throw std::logic_error("not enough params set for logging with syslog");
   }
+  const bool known = setup.dest == "syslog" || setup.dest == "cout" || setup.dest == "no" ||
+                     setup.dest.find("file://") != std::string::npos;
+  if (!known) throw std::logic_error("unknown logging destination was set");
+  return setup;
+}
+
+void InitEventLog(const std::string& name, const std::string& setupText) {
+  const TLogSetup setup = CheckLogSetup(setupText);
   auto filters = MakeFilters(setup.filter);
   auto sink = MakeSink(setup, State());
   Install(std::move(sink), std::move(filters), name, setup.dest != "syslog");

@@ -55,6 +55,10 @@ TLogSetup ParseLogSetup(const std::string& setup);
 // Parses the filter text between the brackets; throws "filter parse error".
 std::vector<TFilterItem> ParseLogFilter(const std::string& text);
 
+// The set-up string checked as InitEventLog checks it, without installing anything (no file
+// is made, nothing is printed); throws std::logic_error.
+TLogSetup CheckLogSetup(const std::string& setup);
+
 // Installs the destination and line formats of all four levels and applies the filter.
 // Throws std::logic_error on a bad set-up string; the previous set-up then stays.
 void InitEventLog(const std::string& name, const std::string& setup);
@@ -117,6 +121,10 @@ struct TLogSource {
                                   ::riradevir::MakeLogPosition((source).module, __LINE__), \
                                   ::riradevir::ComposeLogMessage(__VA_ARGS__));            \
   } while (0)
+
+// Marks a text that only the event log shows, outside a log statement: it keeps its Russian
+// wording and is no text of the user's catalogue.
+#define LOG_TEXT(text) text
 
 #define LOG_ERROR(...) RIRADEVIR_LOG_AT(kLogSource, ::riradevir::LogLevel::Error, __VA_ARGS__)
 #define LOG_WARN(...) RIRADEVIR_LOG_AT(kLogSource, ::riradevir::LogLevel::Warning, __VA_ARGS__)

@@ -23,6 +23,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // Records between two looks at the file's own size (see TFileSink).
 constexpr unsigned kRecordsBetweenLooks = 256;
 
+// The file is made by the first record, so a log that is set up and replaced before anything
+// is written leaves no file behind.
+//
 // Appends each record with one write(2): the record reaches the system at once (every
 // record is flushed) without a stream buffer copying it first.
 //
@@ -35,9 +38,7 @@ constexpr unsigned kRecordsBetweenLooks = 256;
 class TFileSink : public TLogSink {
  public:
   TFileSink(const std::string& path, std::uintmax_t limit)
-      : path_(path), previousPath_(path + ".1"), limit_(limit) {
-    Open();
-  }
+      : path_(path), previousPath_(path + ".1"), limit_(limit) {}
   ~TFileSink() override {
     if (fd_ >= 0) ::close(fd_);
   }

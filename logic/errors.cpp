@@ -44,6 +44,10 @@ bool IsUsbStatus(const std::exception& error, UsbStatus status) {
   return usb != nullptr && usb->Status() == status;
 }
 
+bool IsLoggedWhereRaised(const std::exception& error) {
+  return dynamic_cast<const TBoardUnpluggedError*>(&error) != nullptr;
+}
+
 bool IsInvalidHandle(const std::exception& error) {
   return IsUsbStatus(error, kUsbInvalidHandle);
 }

@@ -35,6 +35,10 @@ class TBoardUnpluggedError : public std::logic_error {
   TBoardUnpluggedError();
 };
 
+// True for an error already in the event log where it was raised (a lost board is logged once,
+// by the layer that let it go), which callers that log what they catch pass over.
+bool IsLoggedWhereRaised(const std::exception& error);
+
 // True for an error raised from USB status `status`.
 bool IsUsbStatus(const std::exception& error, UsbStatus status);
 // True for an error that says the link is not open (status "Invalid handle").

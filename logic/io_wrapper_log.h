@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "eventlog/event_log.h"
+#include "logic/errors.h"
 
 RIRADEVIR_LOG_SOURCE("io_wrapper", "logic/io_wrapper.cpp")
 
@@ -16,7 +17,7 @@ decltype(auto) LogAndRethrow(Operation&& operation) {
   try {
     return operation();
   } catch (const std::exception& e) {
-    LOG_ERROR(e.what());
+    if (!IsLoggedWhereRaised(e)) LOG_ERROR(e.what());
     throw;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "eventlog/event_log.h"
 #include "logic/command.h"
+#include "logic/errors.h"
 #include "logic/io_layer.h"
 #include "logic/ui_text.h"
 
@@ -40,6 +41,11 @@ BitVector TFieldImpl::Read() {
   bits.reserve(GetWidth());
   for (unsigned i = low_; i <= high_; ++i) bits.push_back(RegisterBit(value, i));
   return bits;
+}
+
+std::uint32_t TFieldImpl::WriteAndReadBack(std::uint32_t value) {
+  Write(BitsFromUnsigned(value));
+  return BitsToUnsigned(Read());
 }
 
 void TFieldImpl::Write(BitVector bits) {
@@ -77,7 +83,7 @@ std::uint16_t TRegisterImpl::Read(bool cached) {
       layer->Write(MakeReadRegisterCommand(address_));
       value_ = ReplyToWord(layer->Read());
     } catch (const std::exception& e) {
-      LOG_ERROR(e.what());
+      if (!IsLoggedWhereRaised(e)) LOG_ERROR(e.what());
       throw;
     }
   }
@@ -92,7 +98,7 @@ void TRegisterImpl::Write(const std::uint16_t& value) {
   try {
     GetLayerIO()->Write(MakeWriteRegisterCommand(address_, value));
   } catch (const std::exception& e) {
-    LOG_ERROR(e.what());
+    if (!IsLoggedWhereRaised(e)) LOG_ERROR(e.what());
     throw;
   }
   value_ = value;

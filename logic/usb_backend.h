@@ -76,7 +76,8 @@ class TUsbBackend {
   virtual std::uint64_t DeviceListStamp() { return 0; }
 };
 
-// The process-wide backend; the libusb backend unless one was selected.
+// The process-wide backend, which a program's root selects (logic/ does not choose one); until
+// then one that finds no boards.
 std::shared_ptr<TUsbBackend> GetUsbBackend();
 // Selects the backend for the rest of the process (start-up, and tests).
 void SetUsbBackend(std::shared_ptr<TUsbBackend> backend);

@@ -7,6 +7,7 @@
 
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
+#include "gui/frame/signal_sources.h"
 #include "gui/support/language.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/translation.h"
@@ -16,7 +17,7 @@
 namespace riradevir {
 
 void CMainFrame::CreateViewDocks() {
-  signalView_ = new CSignalView(wrapper_, {&channel1_, &channel2_});
+  signalView_ = MakeSignalView(wrapper_, {&channel1_, &channel2_});
   logView_ = new CLogView;
   auto makeDock = [this](int id, const QString& title, QWidget* view) {
     auto* dock = new QDockWidget(title, this);

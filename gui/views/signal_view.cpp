@@ -20,7 +20,6 @@
 #include <exception>
 
 #include "gui/items/produced_value_tip.h"
-#include "gui/panes/modes_pane.h"
 #include "gui/support/file_dialogs.h"
 #include "gui/support/language.h"
 #include "gui/support/qt_text.h"
@@ -46,19 +45,7 @@ QLocale ViewLocale() {
 }
 
 QString UnitOf(TSignalQuantity quantity) {
-  switch (quantity) {
-    case TSignalQuantity::kFrequency:
-      return "MHz";
-    case TSignalQuantity::kPhase:
-      return "deg";
-    case TSignalQuantity::kAmplitude:
-      return "%";
-    case TSignalQuantity::kOffset:
-      return "V";
-    case TSignalQuantity::kDuration:
-      return "µs";
-  }
-  return {};
+  return QString::fromUtf8(QuantityUnits(quantity).unit);
 }
 
 // The difference in the unit a user reads it in: hertz and seconds under an SI prefix.
@@ -67,11 +54,10 @@ QString DifferenceText(const TActualValue& value) {
   if (difference == 0.0) return "0";
   switch (value.quantity) {
     case TSignalQuantity::kFrequency:
-      return AmountWithPrefix(difference * 1e6, "Hz");
     case TSignalQuantity::kDuration:
-      return AmountWithPrefix(difference * 1e-6, "s");
     case TSignalQuantity::kOffset:
-      return AmountWithPrefix(difference, "V");
+      return AmountWithPrefix(InBaseUnits(value.quantity, difference),
+                              QString::fromUtf8(QuantityUnits(value.quantity).baseUnit));
     case TSignalQuantity::kPhase:
     case TSignalQuantity::kAmplitude:
       break;
@@ -101,8 +87,9 @@ QList<QPointF> Points(const TSignalSeries& series) {
 
 }  // namespace
 
-CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> panes, QWidget* parent)
-    : QWidget(parent), wrapper_(wrapper), panes_(std::move(panes)) {
+CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<TSignalSource> sources,
+                         QWidget* parent)
+    : QWidget(parent), wrapper_(wrapper), sources_(std::move(sources)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   title_ = new QLabel(this);
@@ -127,21 +114,20 @@ CSignalView::CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> pan
   });
   clockWatch_.start();
 
-  for (CModesPane* pane : panes_) {
-    connect(pane, &CModesPane::setupChanged, this, [this, pane] {
-      if (pane == followed_) ScheduleRedraw();
-    });
-    pane->installEventFilter(this);
+  for (const TSignalSource& source : sources_) {
+    QWidget* widget = source.widget;
+    widget->installEventFilter(this);
     // A frame takes its panes down before the docks that hold the views.
-    connect(pane, &QObject::destroyed, this, [this, pane] {
-      std::erase(panes_, pane);
-      if (followed_ == pane) followed_ = panes_.empty() ? nullptr : panes_.front();
+    connect(widget, &QObject::destroyed, this, [this, widget] {
+      followed_ = nullptr;
+      std::erase_if(sources_, [widget](const TSignalSource& s) { return s.widget == widget; });
+      followed_ = sources_.empty() ? nullptr : &sources_.front();
     });
   }
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { FollowFocus(now); });
 
-  followed_ = panes_.empty() ? nullptr : panes_.front();
+  followed_ = sources_.empty() ? nullptr : &sources_.front();
   Redraw();
 }
 
@@ -224,26 +210,38 @@ QAction* CSignalView::SaveCsvAction() {
   return saveCsv_;
 }
 
-void CSignalView::Follow(CModesPane* pane) {
-  if (pane == followed_) return;
-  followed_ = pane;
+const TSignalSource* CSignalView::SourceOf(const QWidget* widget) const {
+  for (const TSignalSource& source : sources_)
+    if (source.widget == widget) return &source;
+  return nullptr;
+}
+
+void CSignalView::Follow(QWidget* widget) {
+  const TSignalSource* source = SourceOf(widget);
+  if (!source || source == followed_) return;
+  followed_ = source;
   ScheduleRedraw();
+}
+
+void CSignalView::SourceChanged(QWidget* source) {
+  if (followed_ && followed_->widget == source) ScheduleRedraw();
 }
 
 void CSignalView::FollowFocus(QWidget* focused) {
   if (!focused) return;
-  for (CModesPane* pane : panes_) {
-    if (pane == focused || pane->isAncestorOf(focused)) Follow(pane);
+  for (const TSignalSource& source : sources_) {
+    if (source.widget == focused || source.widget->isAncestorOf(focused)) Follow(source.widget);
   }
 }
 
 bool CSignalView::eventFilter(QObject* watched, QEvent* event) {
   // A pane hidden behind another tab hands over to one that shows.
   const QEvent::Type type = event->type();
-  if ((type == QEvent::Show || type == QEvent::Hide) && followed_ && followed_->isHidden()) {
-    for (CModesPane* pane : panes_) {
-      if (pane != followed_ && pane->isVisible()) {
-        Follow(pane);
+  if ((type == QEvent::Show || type == QEvent::Hide) && followed_ &&
+      followed_->widget->isHidden()) {
+    for (const TSignalSource& source : sources_) {
+      if (&source != followed_ && source.widget->isVisible()) {
+        Follow(source.widget);
         break;
       }
     }
@@ -257,8 +255,8 @@ void CSignalView::ScheduleRedraw() {
 
 QString CSignalView::Title() const {
   if (!followed_) return {};
-  const int channel = std::clamp(followed_->Channel(), 0, 1);
-  const int mode = static_cast<int>(followed_->CurrentMode());
+  const int channel = std::clamp(followed_->channel(), 0, 1);
+  const int mode = static_cast<int>(followed_->mode());
   return Tr("ui", "%1: %2; тактовая частота %3 MHz")
       .arg(TrText(kChannelNames[channel]), TrText(kModeNames[mode]),
            ViewLocale().toString(drawnClock_, 'g', 12));
@@ -272,11 +270,10 @@ void CSignalView::Redraw() {
   if (followed_) {
     try {
       preview_ =
-          PreviewChannel(followed_->Setup(), static_cast<TSignalMode>(followed_->CurrentMode()),
-                         followed_->Channel(), drawnClock_);
+          PreviewChannel(followed_->setup(), followed_->mode(), followed_->channel(), drawnClock_);
     } catch (const std::exception& e) {
       preview_ = {};
-      error_ = TrText(e.what());
+      error_ = ErrorBoxText(e);
     }
   }
   title_->setText(Title());
@@ -319,7 +316,7 @@ void CSignalView::FillValues() {
     const TActualValue& value = preview_.values[static_cast<std::size_t>(row)];
     const QString unit = " " + UnitOf(value.quantity);
     const QString texts[] = {
-        TrText(value.caption), ValueToStep(value.typed, value.actual.step) + unit,
+        TrMessage(value.caption), ValueToStep(value.typed, value.actual.step) + unit,
         ValueToStep(value.actual.value, value.actual.step) + unit, DifferenceText(value)};
     for (int column = kCaptionColumn; column <= kDifferenceColumn; ++column) {
       QTableWidgetItem* item = values_->item(row, column);

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
+#include "logic/channel_setup.h"
 #include "logic/signal_preview.h"
 
 class QAction;
@@ -21,8 +23,17 @@ class QValueAxis;
 
 namespace riradevir {
 
-class CModesPane;
 class TIOWrapper;
+
+// A channel the view can follow: its widget (whose focus and visibility say which channel is in
+// front) and how to ask for its channel, mode and record. The frame makes them from its channel
+// panes and tells the view when one changes (SourceChanged).
+struct TSignalSource {
+  QWidget* widget = nullptr;
+  std::function<int()> channel;
+  std::function<TSignalMode()> mode;
+  std::function<const TChannelSetup&()> setup;
+};
 
 class CSignalView : public QWidget {
   Q_OBJECT
@@ -35,13 +46,16 @@ class CSignalView : public QWidget {
   // How often the clock frequency is compared with the one drawn.
   static constexpr int kClockWatchMs = 250;
 
-  // Follows the first of `panes` until another one takes the keyboard focus or the followed
-  // one is hidden behind another tab. `wrapper` and the panes must outlive the view.
-  CSignalView(const TIOWrapper& wrapper, std::vector<CModesPane*> panes, QWidget* parent = nullptr);
+  // Follows the first of `sources` until another one takes the keyboard focus or the followed
+  // one is hidden behind another tab. `wrapper` must outlive the view.
+  CSignalView(const TIOWrapper& wrapper, std::vector<TSignalSource> sources,
+              QWidget* parent = nullptr);
   ~CSignalView() override;
 
-  void Follow(CModesPane* pane);
-  CModesPane* Followed() const { return followed_; }
+  void Follow(QWidget* source);
+  QWidget* Followed() const { return followed_ ? followed_->widget : nullptr; }
+  // What `source` shows has changed (its record or mode): drawn again if it is followed.
+  void SourceChanged(QWidget* source);
 
   // Works the preview out and draws it now; changes of the followed pane, its mode or the
   // clock do it within kRedrawDelayMs.
@@ -77,9 +91,11 @@ class CSignalView : public QWidget {
   void FillValues();
   void AskAndSave(bool image);
 
+  const TSignalSource* SourceOf(const QWidget* widget) const;
+
   const TIOWrapper& wrapper_;
-  std::vector<CModesPane*> panes_;
-  CModesPane* followed_ = nullptr;
+  std::vector<TSignalSource> sources_;
+  const TSignalSource* followed_ = nullptr;
   TSignalPreview preview_;
   QString error_;
   double drawnClock_ = 0.0;

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "common/temp_dir.h"
 #include "riradevir_version.h"
@@ -45,6 +47,9 @@ class Process : public ::testing::Test {
   }
 
   testing::TTempDir dir_;
+
+ protected:
+  const std::filesystem::path& Folder() const { return dir_.Path(); }
 };
 
 TEST_F(Process, VersionComesFromTheProject) {
@@ -64,8 +69,9 @@ TEST_F(Process, BatchFromStandardInputOnTheVirtualBoard) {
 TEST_F(Process, ProgramOptionsFollowTheSubcommandAsWell) {
   const TProcessResult result = Run("--virtual dump --json");
   ASSERT_EQ(result.status, 0) << result.err;
-  const auto dump = nlohmann::json::parse(result.out);
-  ASSERT_TRUE(dump.is_array());
+  std::istringstream lines(result.out);
+  nlohmann::json dump = nlohmann::json::array();
+  for (std::string line; std::getline(lines, line);) dump.push_back(nlohmann::json::parse(line));
   EXPECT_EQ(dump.at(1), (nlohmann::json{{"name", "DEVID"},
                                         {"channel", nullptr},
                                         {"profile", nullptr},
@@ -84,6 +90,20 @@ TEST_F(Process, ExitStatusTellsUsageFromBoardErrors) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "Не удалось обнаружить источник тактового сигнала.\n");
+}
+
+// Told to log nowhere, the program writes its output and nothing else: "Working without
+// logging" once, on standard error, and no Events.log.
+TEST_F(Process, ADestinationOfNoneLeavesStandardOutputAndTheFolderAlone) {
+  const TProcessResult result = Run("--log dest=no --virtual --json dump");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "Working without logging\n");
+  std::istringstream lines(result.out);
+  int objects = 0;
+  for (std::string line; std::getline(lines, line); ++objects)
+    EXPECT_NO_THROW(nlohmann::json::parse(line)) << line;
+  EXPECT_EQ(objects, 873);
+  EXPECT_FALSE(std::filesystem::exists(Folder() / "Events.log"));
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
+#include "eventlog/code_page.h"
 #include "gui/commands/command_ids.h"
 #include "gui/dialogs/device_select_dlg.h"
 #include "gui/frame/main_frame.h"
@@ -27,7 +31,6 @@ namespace {
 
 using TMode = CModesPane::TMode;
 using namespace std::chrono_literals;
-
 
 class BoardUnplugFrameTest : public TGuiTest {
  protected:
@@ -54,6 +57,16 @@ class BoardUnplugFrameTest : public TGuiTest {
     EXPECT_TRUE(frame->Action(cmd::kConnect)->isEnabled());
   }
 
+  // How often the event log (Events.log, in Windows-1251) holds the loss.
+  static int LossesLogged() {
+    std::ifstream in("Events.log", std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string loss = TCp1251Encoder().Encode(kBoardUnpluggedMessage);
+    int count = 0;
+    for (auto at = log.find(loss); at != std::string::npos; at = log.find(loss, at + 1)) ++count;
+    return count;
+  }
+
   std::shared_ptr<sim::TVirtualUsbBackend> boards = std::make_shared<sim::TVirtualUsbBackend>();
   std::shared_ptr<sim::TVirtualBoard> board = boards->AddBoard();
   std::unique_ptr<CMainFrame> frame;
@@ -76,6 +89,7 @@ TEST_F(BoardUnplugFrameTest, AnIdleWindowNoticesWithinASecondTellsOnceAndReconne
   EXPECT_LT(took, 1s);
   RunFor(600ms);  // more ticks of the check say nothing more
   ExpectToldOnceAndDisconnected();
+  EXPECT_EQ(LossesLogged(), 1);
   EXPECT_FALSE(first.IsRunning());
 
   // Plugged in again: one "Подключиться" connects and sends the options the user left.
@@ -109,6 +123,7 @@ TEST_F(BoardUnplugFrameTest, PulledOutDuringACommandEndsWithOneMessage) {
          pane.OnCommand(cmd::kStart);
        }},
   };
+  int logged = LossesLogged();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     board->Plug();
@@ -123,6 +138,9 @@ TEST_F(BoardUnplugFrameTest, PulledOutDuringACommandEndsWithOneMessage) {
     RunFor(400ms);
     ExpectToldOnceAndDisconnected();
     EXPECT_FALSE(frame->Channel1Pane().IsRunning());
+    // The event log holds the loss once as well, whatever call met it.
+    EXPECT_EQ(LossesLogged(), logged + 1);
+    logged = LossesLogged();
   }
 }
 

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "gui/commands/command_ids.h"
+#include "gui/frame/signal_sources.h"
 #include "gui/items/produced_value_tip.h"
 #include "gui/panes/modes_pane.h"
 #include "gui/propertygrid/property_grid.h"
@@ -43,8 +44,7 @@ class SignalViewTest : public TGuiTest {
       panes[channel] = std::make_unique<CModesPane>(channel, *GetIOWrapper());
       panes[channel]->Create(&host);
     }
-    view = std::make_unique<CSignalView>(*GetIOWrapper(),
-                                         std::vector<CModesPane*>{panes[0].get(), panes[1].get()});
+    view.reset(MakeSignalView(*GetIOWrapper(), {panes[0].get(), panes[1].get()}));
   }
 
   CModesPane& Pane(int channel = 0) { return *panes[static_cast<std::size_t>(channel)]; }

@@ -32,11 +32,12 @@ TEST(WrapperLogTrimming, DeletesOnlyALogLargerThanTheLimit) {
     std::filesystem::resize_file("Events.log", size);  // sparse: no 50 MB written
     ResetIOWrapperForTests();
     GetIOWrapper();
-    const auto after = std::filesystem::file_size("Events.log");
+    // The log file is made, or appended to, by its first record.
     if (size == kEventLogSizeLimit) {
-      EXPECT_GE(after, size) << "a log of exactly the limit is kept and appended to";
+      EXPECT_EQ(std::filesystem::file_size("Events.log"), size)
+          << "a log of exactly the limit is kept";
     } else {
-      EXPECT_LT(after, 4096u) << "a larger log starts afresh";
+      EXPECT_FALSE(std::filesystem::exists("Events.log")) << "a larger log starts afresh";
     }
     ResetIOWrapperForTests();
     std::filesystem::current_path(previous);
