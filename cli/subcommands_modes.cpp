@@ -7,10 +7,11 @@
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/produced_values.h"
 #include "cli/subcommands.h"
 #include "logic/channel_setup.h"
 #include "logic/io_wrapper.h"
-#include "logic/mode_checks.h"
+#include "logic/mode_start.h"
 #include "logic/value_rules.h"
 
 namespace riradevir::cli {
@@ -64,9 +65,7 @@ TPlan PlanHarmonic(const THarmonicArgs& args) {
   const std::int32_t number = profile.number;
   profile = args.profile;
   profile.number = number;
-  const THarmonicTask task = MakeHarmonicTask(setup, args.channel - 1);
-  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartHarmonic(task); },
-          [task](TBoardSettings& settings) { CheckHarmonicTask(task, settings.clockFreq); }};
+  return ModeStartPlan(TSignalMode::kHarmonic, setup, args.channel - 1);
 }
 
 // modulation
@@ -123,9 +122,7 @@ TPlan PlanModulation(const TModulationArgs& args) {
     ApplyModulationProfile(args.profiles[i], setup.profiles[i], setup.durations[i]);
     setup.modulationRows.push_back(static_cast<std::int32_t>(i));
   }
-  const TModulationTask task = MakeModulationTask(setup, args.channel - 1);
-  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartModulation(task); },
-          [task](TBoardSettings& settings) { CheckModulationTask(task, settings.clockFreq); }};
+  return ModeStartPlan(TSignalMode::kModulation, setup, args.channel - 1);
 }
 
 // lfm: the options are bound into a new channel's record, which starts the chirp.
@@ -204,10 +201,7 @@ void DefineLfm(CLI::App& lfm, TLfmArgs& args) {
 }
 
 TPlan PlanLfm(const TLfmArgs& args) {
-  TChannelSetup setup = args.setup;
-  const TLfmTask task = PrepareLfmTask(setup, args.channel - 1);
-  return {TLink::kNormal, [task](TSession& session) { session.wrapper.StartLfm(task); },
-          [task](TBoardSettings& settings) { CheckLfmTask(task, settings.clockFreq); }};
+  return ModeStartPlan(TSignalMode::kLfm, args.setup, args.channel - 1);
 }
 
 // stop
@@ -220,17 +214,19 @@ struct TStopArgs {
 void DefineStop(CLI::App& stop, TStopArgs& args) {
   DefineChannel(stop, args.channel);
   stop.add_option("--mode", args.mode, "modulation, lfm or all")
-      ->check(CLI::IsMember({"modulation", "lfm", "all"}))
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return IsStopName(text) ? std::string() : text + " not in {modulation,lfm,all}";
+          },
+          ""))
       ->capture_default_str();
 }
 
 TPlan PlanStop(const TStopArgs& args) {
   const int channel = args.channel - 1;
   const std::string mode = args.mode;
-  return {TLink::kNormal, [channel, mode](TSession& session) {
-            if (mode != "lfm") session.wrapper.StopModulation(channel);
-            if (mode != "modulation") session.wrapper.StopLfm(channel);
-          }};
+  return {TLink::kNormal,
+          [channel, mode](TSession& session) { StopChannelModes(session.wrapper, mode, channel); }};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "logic/messages.h"
 #include "logic/register.h"
 #include "logic/text_case.h"
 #include "logic/ui_text.h"
@@ -16,10 +17,9 @@ namespace {
 constexpr TCategoryInfo kCategories[] = {{UI_TEXT("ui", "Общие"), kCommonChannel},
                                          {UI_TEXT("ui", "Канал 1"), 0},
                                          {UI_TEXT("ui", "Канал 2"), 1}};
-constexpr std::string_view kTitlePrefix = "Регистр ";
 
 [[noreturn]] void ThrowNotFound() {
-  throw std::logic_error(UI_TEXT("ui", "Регистр не найден"));
+  throw std::logic_error(kRegisterNotFoundMessage);
 }
 
 void CheckChannel(int channel) {
@@ -177,14 +177,12 @@ std::vector<TFieldRegister> FieldRegisters() {
   return registers;
 }
 
-std::string RegisterTitle(int id, int channel) {
-  std::string title = std::string(kTitlePrefix) + std::string(RegisterInfo(id).name);
-  if (channel != kCommonChannel) {
-    title += " (";
-    title += CategoryCaption(channel);
-    title += ')';
-  }
-  return title;
+TMessageText RegisterTitle(int id, int channel) {
+  const TMessageText name = TMessageText::Literal(std::string(RegisterInfo(id).name));
+  if (channel == kCommonChannel) return {UI_TEXT("ui", "Регистр %1"), false, {name}};
+  return {UI_TEXT("ui", "Регистр %1 (%2)"),
+          false,
+          {name, {std::string(CategoryCaption(channel)), false, {}}}};
 }
 
 std::string FieldLabel(const TFieldInfo& field) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logic/chip_ids.h"
+#include "logic/message.h"
 #include "logic/ui_text.h"
 
 namespace riradevir {
@@ -118,7 +119,7 @@ struct TFieldRegister {
 };
 std::vector<TFieldRegister> FieldRegisters();
 // "Регистр SEL_REG"; "Регистр LS_CTR (Канал 1)" for a channel copy.
-std::string RegisterTitle(int id, int channel);
+TMessageText RegisterTitle(int id, int channel);
 // "[13:8] Pr_2", "[14] CMP_on".
 std::string FieldLabel(const TFieldInfo& field);
 

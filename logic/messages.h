@@ -16,6 +16,10 @@ inline constexpr const char* kClockMissingMessage =
 // The board left the bus while connected: said once, in the status bar, a message box and
 // the event log.
 inline constexpr const char* kBoardUnpluggedMessage = UI_TEXT("ui", "Отладочная плата отключена.");
+// A file that cannot be opened for reading.
+inline constexpr const char* kFileOpenMessage = UI_TEXT("ui", "Не удалось открыть файл.");
+// A register id, channel or profile the chip map does not have.
+inline constexpr const char* kRegisterNotFoundMessage = UI_TEXT("ui", "Регистр не найден");
 // A modulation task with fewer durations than profiles.
 inline constexpr const char* kMissingDurationMessage =
     UI_TEXT("ui", "Не задана длительность профиля модуляции.");

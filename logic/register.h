@@ -27,6 +27,9 @@ class TFieldImpl {
   // Composes the bits onto the register's stored value and writes the register once
   // per bit, in ascending bit order.
   void Write(BitVector bits);
+  // Write(value's bits), then what the board holds now, read back (as the register views set a
+  // field, so that they show what took).
+  std::uint32_t WriteAndReadBack(std::uint32_t value);
 
   std::uint16_t GetLow() const { return low_; }
   std::uint16_t GetHigh() const { return high_; }

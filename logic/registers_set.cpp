@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "logic/chip_map.h"
+#include "logic/messages.h"
 #include "logic/ui_text.h"
 
 namespace riradevir {
@@ -33,7 +34,7 @@ TRegister TRegistersSet::Add(std::uint16_t address, int access, int id, int chan
 
 TRegister TRegistersSet::Get(TRegisterKey key) const {
   const auto found = registers_.find(key);
-  if (found == registers_.end()) throw std::logic_error(UI_TEXT("ui", "Регистр не найден"));
+  if (found == registers_.end()) throw std::logic_error(kRegisterNotFoundMessage);
   return found->second;
 }
 

@@ -11,6 +11,14 @@
 
 namespace riradevir {
 
+const TQuantityUnits& QuantityUnits(TSignalQuantity quantity) {
+  static const TQuantityUnits kUnits[] = {
+      {"frequency", "MHz", "Hz", 1e6}, {"phase", "deg", "deg", 1.0},  {"amplitude", "%", "%", 1.0},
+      {"offset", "V", "V", 1.0},       {"duration", "µs", "s", 1e-6},
+  };
+  return kUnits[static_cast<std::size_t>(quantity)];
+}
+
 std::optional<TSignalMode> SignalModeByName(std::string_view name) {
   if (name == "harmonic") return TSignalMode::kHarmonic;
   if (name == "modulation") return TSignalMode::kModulation;
@@ -28,8 +36,12 @@ void AddPoint(TSignalSeries& series, double time, double value) {
   series.value.push_back(value);
 }
 
-std::string Caption(const std::string& prefix, const char* what) {
-  return prefix.empty() ? std::string(what) : prefix + ": " + what;
+// "<what>", or "<Профиль|Стадия> N: <what>".
+TMessageText Caption(const TMessageText& prefix, const char* what) {
+  if (prefix.text.empty()) return {what, false, {}};
+  TMessageText caption = prefix;
+  caption.args.push_back({what, false, {}});
+  return caption;
 }
 
 // The amplitude the board produces, or nothing while the output is off.
@@ -38,8 +50,10 @@ double OutputAmplitude(const TSignalProfile& profile, bool on) {
   return on ? produced : 0.0;
 }
 
-std::string ProfileCaption(const TSignalProfile& profile) {
-  return "Профиль " + std::to_string(profile.number);
+TMessageText ProfileCaption(const TSignalProfile& profile) {
+  return {UI_TEXT("ui", "Профиль %1: %2"),
+          false,
+          {TMessageText::Literal(std::to_string(profile.number))}};
 }
 
 void AppendNumber(std::string& out, double value) {
@@ -104,7 +118,7 @@ TSignalPreview PreviewModulation(const TModulationTask& task, double clockMHz) {
     const TProducedValue f = ProducedFrequency(p.frequency, clockMHz);
     const TProducedValue a = ProducedAmplitude(p.amplitude);
     const TProducedValue d = ProducedProfileDuration(task.durations[i]);
-    const std::string prefix = ProfileCaption(p);
+    const TMessageText prefix = ProfileCaption(p);
     preview.values.push_back(
         {Caption(prefix, UI_TEXT("ui", "частота")), TSignalQuantity::kFrequency, p.frequency, f});
     preview.values.push_back(
@@ -153,7 +167,8 @@ TSignalPreview PreviewLfm(const TLfmTask& task, double clockMHz) {
   }};
 
   for (std::size_t stage = 0; stage < stages.size(); ++stage) {
-    const std::string prefix = "Стадия " + std::to_string(stage + 1);
+    const TMessageText prefix{
+        UI_TEXT("ui", "Стадия %1: %2"), false, {TMessageText::Literal(std::to_string(stage + 1))}};
     if (stage == 0 || stage == 2) {
       const bool first = stage == 0;
       preview.values.push_back(

@@ -11,6 +11,7 @@
 
 #include "logic/channel_setup.h"
 #include "logic/codes.h"
+#include "logic/message.h"
 #include "logic/mode_tasks.h"
 #include "logic/ui_text.h"
 
@@ -30,9 +31,22 @@ struct TSignalSeries {
 
 enum class TSignalQuantity { kFrequency, kPhase, kAmplitude, kOffset, kDuration };
 
+// How every face names a quantity and writes its values: the logic keeps frequencies in MHz
+// and durations in microseconds; scripts get base units.
+struct TQuantityUnits {
+  const char* name;      // "frequency": the key scripts see
+  const char* unit;      // "MHz", "deg", "%", "V", "µs": the unit the logic keeps the value in
+  const char* baseUnit;  // "Hz", "deg", "%", "V", "s"
+  double toBase;         // base units per unit
+};
+const TQuantityUnits& QuantityUnits(TSignalQuantity quantity);
+inline double InBaseUnits(TSignalQuantity quantity, double value) {
+  return value * QuantityUnits(quantity).toBase;
+}
+
 // A parameter as typed and as the board makes it from its code.
 struct TActualValue {
-  std::string caption;  // "Частота", "Стадия 2: длительность"
+  TMessageText caption;  // "Частота", "Стадия 2: длительность"
   TSignalQuantity quantity = TSignalQuantity::kFrequency;
   double typed = 0.0;
   TProducedValue actual;

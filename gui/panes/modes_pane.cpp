@@ -21,6 +21,7 @@
 #include "gui/support/run_guarded.h"
 #include "gui/support/translation.h"
 #include "logic/io_wrapper.h"
+#include "logic/mode_start.h"
 #include "logic/value_rules.h"
 
 namespace riradevir {
@@ -424,20 +425,10 @@ void CModesPane::SwitchMode(TMode mode) {
 
 void CModesPane::Start() {
   RunGuarded(Grid(), TrText(kModeWithoutBoardText), [&] {
-    switch (mode_) {
-      case TMode::kHarmonic:
-        // The harmonic mode has nothing to stop: the pane stays idle.
-        wrapper_.StartHarmonic(MakeHarmonicTask(setup_, channel_));
-        return;
-      case TMode::kModulation:
-        wrapper_.StartModulation(MakeModulationTask(setup_, channel_));
-        modulationRunning_ = true;
-        break;
-      case TMode::kLfm:
-        wrapper_.StartLfm(PrepareLfmTask(setup_, channel_));
-        lfmRunning_ = true;
-        break;
-    }
+    StartChannelMode(wrapper_, mode_, setup_, channel_);
+    // The harmonic mode has nothing to stop: the pane stays idle.
+    if (mode_ == TMode::kHarmonic) return;
+    (mode_ == TMode::kModulation ? modulationRunning_ : lfmRunning_) = true;
     SetButtons(true);
     modeCombo_->setEnabled(false);
   });

@@ -9,6 +9,7 @@
 
 #include "gui/support/translation.h"
 #include "logic/channel_setup.h"
+#include "logic/signal_preview.h"
 
 class QAction;
 class QComboBox;
@@ -34,7 +35,8 @@ class CModesPane : public QWidget {
 
  public:
   // In the order of the combo box.
-  enum class TMode { kHarmonic, kModulation, kLfm };
+  // The logic's modes, in the order of the combo box.
+  using TMode = TSignalMode;
 
   CModesPane(int channel, TIOWrapper& wrapper);
   ~CModesPane() override;

@@ -33,7 +33,8 @@ void CRegisterFieldsPane::FillGrid() {
   RunGuarded(Grid(), [&] {
     // The binding map first, then the rows that show it.
     for (const TFieldRegister& reg : FieldRegisters()) {
-      const std::string title = RegisterTitle(reg.id, reg.channel);
+      // Keyed by the caption shown, which BindingOf finds the row's category by.
+      const std::string title = TrMessage(RegisterTitle(reg.id, reg.channel)).toStdString();
       for (const TFieldInfo* field : FieldRows(reg.id)) {
         TFieldBinding binding{reg.id, field->id, TFieldBinding::Kind::Command, nullptr,
                               reg.channel};
@@ -54,8 +55,9 @@ void CRegisterFieldsPane::FillGrid() {
     }
     TakeCachedValues();
     for (const TFieldRegister& reg : FieldRegisters()) {
-      const std::string title = RegisterTitle(reg.id, reg.channel);
-      CPropertyGridItem* category = Grid()->AddCategory(TrText(title));
+      const QString shown = TrMessage(RegisterTitle(reg.id, reg.channel));
+      const std::string title = shown.toStdString();
+      CPropertyGridItem* category = Grid()->AddCategory(shown);
       categories_[category] = reg;
       for (const TFieldInfo* field : FieldRows(reg.id)) {
         const std::string label = FieldLabel(*field);
@@ -95,9 +97,7 @@ const TFieldBinding& CRegisterFieldsPane::BindingOf(const CPropertyGridItem& row
 }
 
 std::shared_ptr<TFieldImpl> CRegisterFieldsPane::FieldOf(const TFieldBinding& binding) const {
-  const auto reg = registers_.Get(binding.id, binding.channel, -1);
-  if (!reg) throw std::logic_error("Регистр не найден");
-  return reg->GetField(binding.fieldId);
+  return registers_.Get(binding.id, binding.channel, -1)->GetField(binding.fieldId);
 }
 
 void CRegisterFieldsPane::RefreshFields() {
@@ -158,12 +158,10 @@ int CRegisterFieldsPane::OnGridNotify(int code, CPropertyGridItem* item) {
 void CRegisterFieldsPane::OnRowChanged(CPropertyGridItem* row) {
   if (auto* number = dynamic_cast<CItemNumberHex*>(row)) {
     const auto field = FieldOf(BindingOf(*row));
-    field->Write(BitsFromUnsigned(static_cast<std::uint32_t>(number->GetNumber())));
-    number->SetNumber(static_cast<std::int32_t>(BitsToUnsigned(field->Read())));
+    number->SetNumber(static_cast<std::int32_t>(
+        field->WriteAndReadBack(static_cast<std::uint32_t>(number->GetNumber()))));
   } else if (auto* flag = dynamic_cast<CPropertyGridItemBool*>(row)) {
-    const auto field = FieldOf(BindingOf(*row));
-    field->Write(BitsFromUnsigned(flag->GetBool() ? 1 : 0));
-    flag->SetBool(BitsToUnsigned(field->Read()) != 0);
+    flag->SetBool(FieldOf(BindingOf(*row))->WriteAndReadBack(flag->GetBool() ? 1 : 0) != 0);
   } else if (dynamic_cast<CCustomItemButton*>(row)) {
     FieldOf(BindingOf(*row))->Write(BitsFromUnsigned(1));
   }

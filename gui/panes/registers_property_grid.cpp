@@ -173,7 +173,6 @@ bool CRegistersPropertyGrid::MatchesSearch(const CPropertyGridItem& item,
 
 void CRegistersPropertyGrid::WriteRecord(TRegisterRecord& record) {
   const auto reg = registers_.Get(record.id, record.channel, record.profile);
-  if (!reg) throw std::logic_error("Регистр не найден");
   try {
     reg->Write(record.currentValue);
   } catch (...) {
@@ -184,7 +183,6 @@ void CRegistersPropertyGrid::WriteRecord(TRegisterRecord& record) {
 
 void CRegistersPropertyGrid::ReadRecord(TRegisterRecord& record) {
   const auto reg = registers_.Get(record.id, record.channel, record.profile);
-  if (!reg) throw std::logic_error("Регистр не найден");
   record.currentValue = reg->Read(false);
 }
 

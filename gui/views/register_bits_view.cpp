@@ -318,7 +318,6 @@ void CRegisterBitsView::WriteSegment(const TSegment& segment, std::uint32_t valu
   const int id = rows_[segment.row].id;
   RunGuarded(this, [&] {
     const auto reg = registers_.Get(id, target_->channel, target_->profile);
-    if (!reg) throw std::logic_error("Регистр не найден");
     if (segment.fieldId == kWholeRegister) {
       // As the registers grid writes a value: the write, then the read-back.
       try {
@@ -336,8 +335,7 @@ void CRegisterBitsView::WriteSegment(const TSegment& segment, std::uint32_t valu
       field->Write(BitsFromUnsigned(1));
       return;
     }
-    field->Write(BitsFromUnsigned(value));
-    field->Read();
+    field->WriteAndReadBack(value);
   });
   ShowCachedValues();
   emit CachedValuesChanged();

@@ -283,7 +283,8 @@ std::string PaneText(int id) {
 
 TEST(ChipMapFieldsPane, RegistersTitlesAndRows) {
   std::vector<std::string> titles;
-  for (const auto& reg : FieldRegisters()) titles.push_back(RegisterTitle(reg.id, reg.channel));
+  for (const auto& reg : FieldRegisters())
+    titles.push_back(FormatMessage(RegisterTitle(reg.id, reg.channel)));
   EXPECT_THAT(titles, ElementsAre("Регистр SEL_REG", "Регистр CTR", "Регистр SYNC", "Регистр CLR",
                                   "Регистр LINK", "Регистр ROUTE", "Регистр LS_CTR (Канал 1)",
                                   "Регистр LS_CTR (Канал 2)"));

@@ -22,7 +22,7 @@ constexpr double kFrequencyStep = kClock / kTwoTo48;
 
 const TActualValue* Find(const TSignalPreview& preview, const std::string& caption) {
   for (const TActualValue& value : preview.values) {
-    if (value.caption == caption) return &value;
+    if (FormatMessage(value.caption) == caption) return &value;
   }
   ADD_FAILURE() << "no value " << caption;
   return nullptr;
