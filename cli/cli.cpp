@@ -41,13 +41,12 @@ struct TGlobalOptions {
   std::optional<std::string> language;
 };
 
-// Refuses a wrong event log set-up before anything runs; setting the log up is the only way to
-// check it, and the run sets it up again afresh.
+// Refuses a wrong event log set-up before anything runs; the run sets it up.
 CLI::Validator LogSetupValue() {
   return CLI::Validator(
       [](std::string& setup) {
         try {
-          InitEventLog("RiraDevir", setup);
+          CheckLogSetup(setup);
           return std::string();
         } catch (const std::exception& e) {
           return std::string(e.what());
@@ -187,11 +186,11 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     streams.err << e.what() << "\n";
     return kExitUsage;
   } catch (const TValueRangeError& e) {
-    streams.err << e.what() << "\n";
+    streams.err << SayError(e) << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
     // A file named on the command line could not be read; nothing reached the board.
-    streams.err << UserErrorText(e) << "\n";
+    streams.err << SayError(e) << "\n";
     return kExitFailure;
   }
 
@@ -209,7 +208,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     return kExitUsage;
   } catch (const std::exception& e) {
     streams.out.flush();
-    streams.err << UserErrorText(e) << "\n";
+    streams.err << SayError(e) << "\n";
     return kExitFailure;
   }
   streams.out.flush();

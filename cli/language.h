@@ -1,17 +1,18 @@
 #pragma once
-// The language of the program's own messages (the `info` report, the files it cannot read or
-// write), by the window's rule: `--lang ru|en`, else RIRADEVIR_LANG, else the choice the window
-// keeps in ./locals.ini ("Language"), else the system's language (English when LANGUAGE,
-// LC_ALL, LC_MESSAGES or LANG, the first one set, asks for English; Russian otherwise). The
-// help and the usage errors are English in both; the board's and the logic's messages keep
-// their Russian texts, as the event log does.
+// The language of what the program tells its user (its reports, the logic's messages, the
+// board's errors), by the window's rule: `--lang ru|en`, else RIRADEVIR_LANG, else the choice
+// the window keeps in ./locals.ini ("Language"), else the system's language. Every text comes
+// from the one catalogue (logic/ui_catalogue.h). The help and the parser's usage errors are
+// English in both; the event log keeps its Russian records.
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "logic/language_choice.h"
+#include "logic/message.h"
 
 namespace riradevir::cli {
 
@@ -30,7 +31,11 @@ TCliLanguage ChooseCliLanguage(const std::optional<std::string>& option,
 // The language of the messages from now on (Russian until set).
 void SetCliLanguage(TCliLanguage language);
 
-// The message in the language in force.
-const char* Say(const char* russian, const char* english);
+TCliLanguage CliLanguage();
+
+// A message (a catalogue text and its arguments) in the language in force.
+std::string Say(const TMessageText& message);
+// What the user is told of an error, in the language in force.
+std::string SayError(const std::exception& error);
 
 }  // namespace riradevir::cli

@@ -1,5 +1,6 @@
 #include "cli/settings_store.h"
 
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -8,8 +9,15 @@
 
 #include "cli/language.h"
 #include "logic/board_settings_fields.h"
+#include "logic/message.h"
+#include "logic/ui_text.h"
 
 namespace riradevir::cli {
+namespace {
+
+constexpr char kSettingsSaveMessage[] = UI_TEXT("ui", "Не удалось сохранить настройки.");
+
+}  // namespace
 namespace {
 
 const std::string kSection = "[" + std::string(kBoardSettingsFileSection) + "]";
@@ -117,16 +125,15 @@ void StoreSettings(const std::filesystem::path& file, const TBoardSettings& sett
     if (!out) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      throw std::logic_error(
-          Say("Не удалось сохранить настройки в ", "Cannot save the settings to ") + file.string());
+      throw TUserError(FileFailure(kSettingsSaveMessage, file, errno ? errno : EIO));
     }
   }
   std::error_code error;
   std::filesystem::rename(temporary, file, error);
   if (error) {
+    const int reason = error.value();
     std::filesystem::remove(temporary, error);
-    throw std::logic_error(
-        Say("Не удалось сохранить настройки в ", "Cannot save the settings to ") + file.string());
+    throw TUserError(FileFailure(kSettingsSaveMessage, file, reason));
   }
 }
 

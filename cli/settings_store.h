@@ -7,10 +7,11 @@
 #include <filesystem>
 
 #include "logic/board_settings.h"
+#include "logic/board_settings_fields.h"
 
 namespace riradevir::cli {
 
-inline constexpr char kSettingsFileName[] = "locals.ini";
+using riradevir::kSettingsFileName;
 
 // The stored values over `settings`; a missing file or key, or a value the rules refuse,
 // keeps the value.

@@ -1,12 +1,17 @@
 #include "cli/subcommands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "cli/language.h"
 #include "logic/errors.h"
+#include "logic/message.h"
+#include "logic/messages.h"
 #include "logic/value_rules.h"
 
 namespace riradevir::cli {
@@ -22,16 +27,30 @@ std::string LinePrefix(int line) {
   return "line " + std::to_string(line) + ": ";
 }
 
+// The line up to its comment: an unquoted `#` at the start of a word ("#1 bench" in quotes is a
+// word of its own).
+std::string WithoutComment(const std::string& line) {
+  char quote = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
 // The words of a batch line as a shell would give them: blanks separate them, quotes group, and
-// `--name="a b"` is one word; a word that starts with `#` starts a comment.
-std::vector<std::string> LineWords(std::string line) {
+// `--name="a b"` is one word; an unquoted word that starts with `#` starts a comment.
+std::vector<std::string> LineWords(const std::string& text) {
+  std::string line = WithoutComment(text);
   if (line.find('=') != std::string::npos)
     line = CLI::detail::find_and_modify(line, "=", CLI::detail::escape_detect);
-  std::vector<std::string> words = CLI::detail::split_up(line);
-  const auto comment = std::find_if(words.begin(), words.end(),
-                                    [](const std::string& w) { return w.starts_with('#'); });
-  words.erase(comment, words.end());
-  return words;
+  return CLI::detail::split_up(line);
 }
 
 TPlan PlanLine(const std::vector<std::string>& words) {
@@ -64,9 +83,9 @@ void DefineBatch(CLI::App& batch, TBatchArgs& args) {
 TPlan PlanBatchFile(const TBatchArgs& args) {
   if (args.path == "-") return PlanBatch(*args.in);
   std::ifstream file(args.path);
-  if (!file)
-    throw std::runtime_error(Say("Не удалось открыть файл: ", "Cannot open the file: ") +
-                             args.path);
+  // A folder opens as a stream that reads nothing: refused as a file that cannot be opened.
+  if (!file || std::filesystem::is_directory(args.path))
+    throw TUserError(FileFailure(kFileOpenMessage, args.path, file ? EISDIR : errno));
   return PlanBatch(file);
 }
 
@@ -76,7 +95,7 @@ void RunLines(const std::vector<std::pair<int, TPlan>>& lines, TSession& session
       plan.run(session);
     } catch (const std::exception& e) {
       session.out.flush();
-      throw TBatchFailure(LinePrefix(number) + UserErrorText(e));
+      throw TBatchFailure(LinePrefix(number) + SayError(e));
     }
   }
 }
@@ -88,9 +107,9 @@ void CheckLines(const std::vector<std::pair<int, TPlan>>& lines, TBoardSettings&
     try {
       plan.check(settings);
     } catch (const TValueRangeError& e) {
-      throw TUsageError(LinePrefix(number) + e.what());
+      throw TUsageError(LinePrefix(number) + SayError(e));
     } catch (const std::exception& e) {
-      throw TBatchFailure(LinePrefix(number) + UserErrorText(e));  // a file the line names
+      throw TBatchFailure(LinePrefix(number) + SayError(e));  // a file the line names
     }
   }
 }
@@ -144,9 +163,9 @@ TPlan PlanBatch(std::istream& text) {
     } catch (const TUsageError& e) {
       throw TUsageError(LinePrefix(number) + e.what());
     } catch (const TValueRangeError& e) {
-      throw TUsageError(LinePrefix(number) + e.what());
+      throw TUsageError(LinePrefix(number) + SayError(e));
     } catch (const std::exception& e) {
-      throw TBatchFailure(LinePrefix(number) + UserErrorText(e));
+      throw TBatchFailure(LinePrefix(number) + SayError(e));
     }
   }
   auto shared = std::make_shared<const std::vector<std::pair<int, TPlan>>>(std::move(lines));

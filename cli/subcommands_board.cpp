@@ -16,6 +16,8 @@
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
+#include "logic/message.h"
+#include "logic/ui_text.h"
 
 namespace riradevir::cli {
 namespace {
@@ -97,30 +99,38 @@ void PrintInfo(TSession& session, const std::optional<TFirmwareInfo>& image) {
   const std::string description = device ? device->description : kUnknownDescriptionText;
   const bool signedFlash = board.signature == kValidationSignature;
   if (session.json) {
-    TJson json = {{"deviceCode", board.deviceCode},
+    TJson json = {{"device_code", board.deviceCode},
                   {"description", description},
                   {"version", nullptr},
                   {"signature", board.signature},
                   {"signed", signedFlash}};
     if (image)
-      json["image"] = {{"deviceCode", image->deviceCode},
+      json["image"] = {{"device_code", image->deviceCode},
                        {"description", image->description},
                        {"version", FirmwareVersionText(*image)}};
     WriteJsonLine(session.out, json);
     return;
   }
   // The bootloader reports no firmware version.
-  session.out << Say("Код устройства: ", "Device code: ") << DeviceCodeText(board.deviceCode)
-              << "\n"
-              << Say("Описание: ", "Description: ")
-              << (device ? description : Say(kUnknownDescriptionText, "unknown")) << "\n"
-              << Say("Версия: ", "Version: ") << Say(kUnknownVersionText, "unknown") << "\n"
-              << Say("Подпись: ", "Signature: ") << HexWord(board.signature)
-              << (signedFlash ? "" : Say(" (нет)", " (none)")) << "\n";
+  using Text = TMessageText;
+  const auto literal = [](std::string text) { return Text::Literal(std::move(text)); };
+  const Text lines[] = {
+      {UI_TEXT("ui", "Код устройства: %1"), false, {literal(DeviceCodeText(board.deviceCode))}},
+      {UI_TEXT("ui", "Описание: %1"),
+       false,
+       {device ? literal(description) : Text(kUnknownDescriptionText)}},
+      {UI_TEXT("ui", "Версия: %1"), false, {Text(kUnknownVersionText)}},
+      {signedFlash ? UI_TEXT("ui", "Подпись: %1") : UI_TEXT("ui", "Подпись: %1 (нет)"),
+       false,
+       {literal(HexWord(board.signature))}},
+  };
+  for (const Text& line : lines) session.out << Say(line) << "\n";
   if (image) {
     const TFirmwareDescription file = DescribeFirmware(*image);
-    session.out << Say("Файл: код устройства ", "File: device code ") << file.deviceCode << ", "
-                << file.description << Say(", версия ", ", version ") << file.version << "\n";
+    session.out << Say({UI_TEXT("ui", "Файл: код устройства %1, %2, версия %3"),
+                        false,
+                        {literal(file.deviceCode), Text(file.description), Text(file.version)}})
+                << "\n";
   }
 }
 

@@ -5,13 +5,16 @@
 
 #include "cli/arguments.h"
 #include "cli/json_output.h"
+#include "cli/produced_values.h"
 #include "cli/settings_store.h"
 #include "cli/subcommands.h"
 #include "logic/board_settings_fields.h"
 #include "logic/channel_setup.h"
 #include "logic/config_file.h"
+#include "logic/errors.h"
 #include "logic/io_wrapper.h"
 #include "logic/mode_checks.h"
+#include "logic/mode_start.h"
 #include "logic/value_rules.h"
 #include "units/value_entry.h"
 
@@ -141,9 +144,8 @@ void LoadAndStart(TSession& session, const TLoadedConfiguration& config, const s
   session.stored = config.options;
   StoreSettings(session.settingsFile, session.stored);
   TChannelSetup setup = config.channels[static_cast<std::size_t>(channel)];
-  if (mode == "harmonic") session.wrapper.StartHarmonic(MakeHarmonicTask(setup, channel));
-  if (mode == "modulation") session.wrapper.StartModulation(MakeModulationTask(setup, channel));
-  if (mode == "lfm") session.wrapper.StartLfm(PrepareLfmTask(setup, channel));
+  if (const std::optional<TSignalMode> start = SignalModeByName(mode))
+    WriteProducedValues(session, StartChannelMode(session.wrapper, *start, setup, channel));
 }
 
 // The file's settings replace the board's; the mode it starts is checked with the file's clock.
@@ -157,8 +159,8 @@ void CheckLoad(TBoardSettings& settings, const TLoadedConfiguration& config,
                       settings.clockFreq);
   } catch (const TValueRangeError& e) {
     // What the file holds is wrong, not the command line: a file error.
-    throw std::runtime_error(FormatMessage(
-        {kConfigValueMessage, false, {TMessageText::Literal(config.path), e.Message()}}));
+    throw TUserError(
+        {kConfigValueMessage, false, {TMessageText::Literal(config.path), e.Message()}});
   }
 }
 
@@ -175,8 +177,12 @@ TPlan PlanLoad(const TLoadArgs& args) {
                     [&](int c, const TChannelConfiguration& block) {
                       ApplyConfiguration(block, config->channels[static_cast<std::size_t>(c)]);
                     }});
-  } catch (const TValueRangeError& e) {
-    throw std::runtime_error(e.what());  // a file error, not a usage error
+  } catch (const std::exception& e) {
+    // A file error (not a usage error, even for a value out of range), naming the file.
+    const auto* kept = dynamic_cast<const TMessageError*>(&e);
+    const TMessageText reason = kept ? kept->Message() : TMessageText(UserErrorText(e));
+    if (FormatMessage(reason).find(args.path) != std::string::npos) throw TUserError(reason);
+    throw TUserError({"%1\n%2", false, {reason, TMessageText::Literal(args.path)}});
   }
   return {
       TLink::kNormal,

@@ -45,6 +45,9 @@ struct TBoardSettingField {
   std::int32_t& (*integer)(TBoardSettings&);
 };
 
+// The settings file of the programs, in the start directory.
+inline constexpr char kSettingsFileName[] = "locals.ini";
+
 // The settings file keeps the settings in its section kBoardSettingsFileSection, each under
 // "<kBoardSettingsGroup>\<key>" (the window stores the options pane's group that way).
 inline constexpr std::string_view kBoardSettingsFileSection = "PaneOptionsState";

@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(const char* message, const fs::path& path, int error) {
-  throw std::logic_error(std::string(message) + "\n" + path.string() + ": " +
-                         std::generic_category().message(error));
+  throw TUserError(FileFailure(message, path, error));
 }
 
 }  // namespace

@@ -5,21 +5,29 @@
 
 #include "logic/device_entry.h"
 #include "logic/io_wrapper.h"
+#include "logic/message.h"
 #include "logic/messages.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 
 int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device) {
   const auto entries = wrapper.GetDeviceEntries(mode);
-  const std::string kind = mode == kBootloaderMode ? " в режиме обновления микропрограммы" : "";
+  const bool boot = mode == kBootloaderMode;
   if (device) {
     for (const auto& entry : entries)
       if (entry.deviceNumber == static_cast<std::uint32_t>(*device)) return *device;
-    throw std::logic_error("Нет отладочной платы" + kind + " с номером " + std::to_string(*device) +
-                           ".");
+    throw TUserError(
+        {boot ? UI_TEXT("ui",
+                        "Нет отладочной платы в режиме обновления микропрограммы с номером %1.")
+              : UI_TEXT("ui", "Нет отладочной платы с номером %1."),
+         false,
+         {TMessageText::Literal(std::to_string(*device))}});
   }
   if (entries.empty()) {
-    if (mode == kBootloaderMode) throw std::logic_error("Нет отладочной платы" + kind + ".");
+    if (boot)
+      throw TUserError(
+          {UI_TEXT("ui", "Нет отладочной платы в режиме обновления микропрограммы."), false, {}});
     throw std::logic_error(kBoardMissingMessage);
   }
   return static_cast<int>(entries.front().deviceNumber);

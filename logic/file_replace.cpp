@@ -11,14 +11,15 @@
 #include <string>
 #include <system_error>
 
+#include "logic/message.h"
+
 namespace riradevir {
 namespace {
 
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(std::string_view message, const fs::path& path, int error) {
-  throw std::logic_error(std::string(message) + "\n" + path.string() + ": " +
-                         std::generic_category().message(error));
+  throw TUserError(FileFailure(std::string(message).c_str(), path, error));
 }
 
 // Closes the descriptor and removes the unfinished file unless the save got through. Errors

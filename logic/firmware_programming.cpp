@@ -12,15 +12,21 @@
 #include "logic/errors.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
+#include "logic/message.h"
 #include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
 
-std::string UnknownDeviceMessage(std::uint8_t code) {
+TUserError UnknownDevice(std::uint8_t code) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", code);
-  return std::string("Неизвестный код устройства: ") + text;
+  return TUserError(
+      {UI_TEXT("ui", "Неизвестный код устройства: %1"), false, {TMessageText::Literal(text)}});
+}
+
+TMessageText PageMessage(const char* pattern, std::uint32_t page) {
+  return {pattern, false, {TMessageText::Literal(std::to_string(page))}};
 }
 
 }  // namespace
@@ -37,29 +43,28 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
   // sending anything, and its message is the one the user can act on.
   const std::uint8_t code = layer.GetDeviceInfo().deviceCode;
   const TFirmwareDevice* device = FindFirmwareDevice(code);
-  if (device == nullptr && handle != kInvalidUsbHandle)
-    throw std::logic_error(UnknownDeviceMessage(code));
+  if (device == nullptr && handle != kInvalidUsbHandle) throw UnknownDevice(code);
   if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2)) {
     if (handle != kInvalidUsbHandle && !layer.CheckPresent()) throw TBoardUnpluggedError();
     throw std::logic_error(UI_TEXT("ui", "Ошибка установки кодов флеш-ключей."));
   }
-  if (device == nullptr) throw std::logic_error(UnknownDeviceMessage(code));  // not reached
+  if (device == nullptr) throw UnknownDevice(code);  // not reached
 
   const auto lastPage = static_cast<std::uint8_t>(device->lastPage);
   std::uint32_t total = 0;
   for (std::uint32_t page = kFirstApplicationPage; page <= lastPage; ++page)
     if (image.pageUsed[page] != 0) ++total;
   // A step that fails because the board has left the bus says so, and nothing more is sent.
-  const auto fail = [&](const std::string& message) {
+  const auto fail = [&](const TMessageText& message) {
     if (!layer.CheckPresent()) throw TBoardUnpluggedError();
-    throw std::logic_error(message);
+    throw TUserError(message);
   };
   const auto report = [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done) {
     if (progress) progress(step, page, done, total);
   };
 
   if (!ErasePage(handle, lastPage))
-    fail(UI_TEXT("ui", "Ошибка удаления страницы проверки сигнатуры"));
+    fail({UI_TEXT("ui", "Ошибка удаления страницы проверки сигнатуры"), false, {}});
   report(TFirmwareStep::kErase, lastPage, 0);
 
   std::uint32_t done = 0;
@@ -67,17 +72,20 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     if (image.pageUsed[page] == 0) continue;
     std::uint16_t crc = 0;
     if (!WritePage(handle, image.data, static_cast<std::uint8_t>(page), crc))
-      fail("Ошибка записи странцы " + std::to_string(page));
+      fail(PageMessage(UI_TEXT("ui", "Ошибка записи странцы %1"), page));
     if (PageCrc(image.data, page) != crc)
-      throw std::logic_error("Неправильная контрольная сумма у страницы " + std::to_string(page));
+      throw TUserError(
+          PageMessage(UI_TEXT("ui", "Неправильная контрольная сумма у страницы %1"), page));
     report(TFirmwareStep::kWrite, page, ++done);
   }
 
-  if (!WriteSignature(handle)) fail(UI_TEXT("ui", "Ошибка записи проверочной подписи."));
+  if (!WriteSignature(handle))
+    fail({UI_TEXT("ui", "Ошибка записи проверочной подписи."), false, {}});
   layer.GetBootloaderInfo(layer.GetDeviceInfo());
   if (layer.GetDeviceInfo().signature != kValidationSignature)
-    fail(UI_TEXT("ui", "Ошибка проверки подписи"));
-  if (!SetFlashKeys(handle, 0x00, 0x00)) fail(UI_TEXT("ui", "Ошибка очистки кодов флеш-ключей"));
+    fail({UI_TEXT("ui", "Ошибка проверки подписи"), false, {}});
+  if (!SetFlashKeys(handle, 0x00, 0x00))
+    fail({UI_TEXT("ui", "Ошибка очистки кодов флеш-ключей"), false, {}});
   report(TFirmwareStep::kSign, lastPage, done);
 }
 

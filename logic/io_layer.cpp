@@ -205,11 +205,11 @@ TBytes TLayerIO::Read() {
     // A reply still on its way, or the rest of a reply cut short, would otherwise answer the
     // next command.
     if (status != kUsbSuccess && status != kUsbReadTimeout) Check(status);
-    if (status == kUsbReadTimeout) FlushAfterFault("ответ не пришёл вовремя", 0, 0);
+    if (status == kUsbReadTimeout) FlushAfterFault(LOG_TEXT("ответ не пришёл вовремя"), 0, 0);
     CheckUsbStatus(status);
     reply.resize(std::min<std::size_t>(got, reply.size()));
     if (expected != 0 && reply.size() != expected) {
-      FlushAfterFault("ответ не той длины", reply.size(), expected);
+      FlushAfterFault(LOG_TEXT("ответ не той длины"), reply.size(), expected);
     } else if (expected != 0) {
       faultReported_ = false;
     }

@@ -69,8 +69,8 @@ void TIOWrapper::StartLfm(const TLfmTask& task) {
       CalcKodF(ChirpStepFrequency(task.deviation2, task.stageDuration[2], clock), clock);
 
   static const char* const kStageMessages[4] = {
-      " - Длительность 1 стадии", " - Длительность 2 стадии", " - Длительность 3 стадии",
-      " - Длительность 4 стадии"};
+      LOG_TEXT(" - Длительность 1 стадии"), LOG_TEXT(" - Длительность 2 стадии"),
+      LOG_TEXT(" - Длительность 3 стадии"), LOG_TEXT(" - Длительность 4 стадии")};
   static const int kStageRegisters[4] = {reg::LS_TPH1_LOW, reg::LS_TPH2_LOW, reg::LS_TPH3_LOW,
                                          reg::LS_TPH4_LOW};
   for (int stage = 0; stage < 4; ++stage) {

@@ -15,10 +15,10 @@
 namespace riradevir {
 namespace {
 
-constexpr char kStoredValueWarning[] = "Устройство отключено, берем сохраненное значение";
+constexpr char kStoredValueWarning[] = LOG_TEXT("Устройство отключено, берем сохраненное значение");
 constexpr char kAppliedLaterWarning[] =
-    "Устройство отключено, значение будет применено при следующем подключении";
-constexpr char kSuccess[] = "Успех!";
+    LOG_TEXT("Устройство отключено, значение будет применено при следующем подключении");
+constexpr char kSuccess[] = LOG_TEXT("Успех!");
 
 constexpr char kDdsSwitchToExt[] = UI_TEXT(
     "ui",

@@ -1,5 +1,7 @@
 #include "logic/language_choice.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "logic/text_case.h"
@@ -14,7 +16,49 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string_view(value) : std::string_view();
+}
+
+// The window's choice: "Language" among the file's top-level keys (QSettings keeps them in
+// the section [General]).
+std::optional<TLanguage> StoredLanguage(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  bool general = true;
+  for (std::string line; std::getline(in, line);) {
+    const std::string_view text = Trimmed(line);
+    if (!text.empty() && text.front() == '[') {
+      general = text == "[General]";
+      continue;
+    }
+    const auto equals = text.find('=');
+    if (general && equals != std::string_view::npos &&
+        Trimmed(text.substr(0, equals)) == kLanguageKey)
+      return LanguageFromCode(text.substr(equals + 1));
+  }
+  return std::nullopt;
+}
+
+TLanguage SystemLanguage() {
+  // LANGUAGE lists languages by preference; the first one counts.
+  std::string_view languages = Environment("LANGUAGE");
+  languages = languages.substr(0, languages.find(':'));
+  for (const std::string_view name :
+       {languages, Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")})
+    if (!name.empty()) return AsksForEnglish(name) ? TLanguage::kEnglish : TLanguage::kRussian;
+  return TLanguage::kRussian;
+}
+
 }  // namespace
+
+TLanguage LanguageFromEnvironment(std::optional<std::string_view> option,
+                                  const std::filesystem::path& settingsFile) {
+  std::optional<TLanguage> commandLine;
+  if (option) commandLine = LanguageFromCode(*option);
+  if (!commandLine) commandLine = LanguageFromCode(Environment(kLanguageVariable));
+  return ChooseLanguage(commandLine, StoredLanguage(settingsFile), SystemLanguage());
+}
 
 std::optional<TLanguage> LanguageFromCode(std::string_view code) {
   const std::string lower = FoldedCase(Trimmed(code));

@@ -4,6 +4,7 @@
 // ./locals.ini, then the system's language: English when it asks for English, Russian
 // otherwise. The faces read the system and the file their own way and ask here.
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -26,5 +27,12 @@ bool AsksForEnglish(std::string_view name);
 // The command line (or the variable) before the stored choice before the system's language.
 TLanguage ChooseLanguage(std::optional<TLanguage> commandLine, std::optional<TLanguage> stored,
                          TLanguage system);
+
+// The choice for a face without Qt (the command-line program, the Python module): `option` (a
+// code), else RIRADEVIR_LANG, else the window's choice kept in `settingsFile`, else the
+// system's language from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG: the first one
+// set).
+TLanguage LanguageFromEnvironment(std::optional<std::string_view> option,
+                                  const std::filesystem::path& settingsFile);
 
 }  // namespace riradevir

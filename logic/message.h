@@ -4,13 +4,22 @@
 // the others as the logic wrote it. An argument is a message of its own, translated in turn,
 // or a literal (a number, a name, a path) that stays as it is.
 
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace riradevir {
 
 struct TMessageText {
+  TMessageText() = default;
+  // A catalogue text (a literal when `literal`) with what fills its places.
+  TMessageText(std::string text, bool literal = false, std::vector<TMessageText> args = {})
+      : text(std::move(text)), literal(literal), args(std::move(args)) {}
+  // A catalogue text without places.
+  TMessageText(const char* catalogueText) : text(catalogueText) {}
+
   std::string text;  // UTF-8; a catalogue text marked UI_TEXT, or a literal
   bool literal = false;
   std::vector<TMessageText> args;
@@ -35,5 +44,18 @@ class TMessageError {
  private:
   TMessageText message_;
 };
+
+// An error the user is shown, kept as a message: what() is its text in the logic's wording.
+class TUserError : public std::logic_error, public TMessageError {
+ public:
+  explicit TUserError(TMessageText message);
+};
+
+// The system's reason for `error` (an errno): the catalogue's words for the usual ones, the
+// system's own otherwise.
+TMessageText SystemReason(int error);
+// A file that could not be opened, read or written: `what` (a catalogue text), then on a line of
+// its own the file and the system's reason ("<path>: <reason>").
+TMessageText FileFailure(const char* what, const std::filesystem::path& path, int error);
 
 }  // namespace riradevir

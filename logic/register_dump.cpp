@@ -1,5 +1,6 @@
 #include "logic/register_dump.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "logic/chip_ids.h"
 #include "logic/file_replace.h"
+#include "logic/messages.h"
 #include "logic/text_case.h"
 #include "logic/ui_text.h"
 
@@ -15,16 +17,21 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
-// Each message is a fixed text and what it is about on lines of their own, so that the window
-// can show the fixed parts in its language; the reasons that name a value or a line are
-// composed as the window's translation expects them ("Строка 3: ...", "Нет поля name").
+// Each message keeps its catalogue texts and what it is about apart, so that every face shows
+// it in its language.
 constexpr const char* kSaveMessage = UI_TEXT("ui", "Не удалось сохранить снимок регистров.");
-constexpr const char* kOpenMessage = UI_TEXT("ui", "Не удалось открыть файл.");
 constexpr const char* kNotADumpMessage = UI_TEXT("ui", "Это не снимок регистров.");
 constexpr std::size_t kMaxDumpBytes = std::size_t{16} << 20;
 
-[[noreturn]] void NotADump(const std::string& why) {
-  throw TRegisterDumpError(why);
+[[noreturn]] void NotADump(const char* pattern, std::string_view what = {}) {
+  throw TRegisterDumpError({pattern, false, {TMessageText::Literal(std::string(what))}});
+}
+
+// "Строка 3: <why>".
+[[noreturn]] void AtLine(int number, TMessageText why) {
+  throw TRegisterDumpError({UI_TEXT("ui", "Строка %1: %2"),
+                            false,
+                            {TMessageText::Literal(std::to_string(number)), std::move(why)}});
 }
 
 std::string HexText(std::uint32_t value) {
@@ -38,7 +45,7 @@ int ParseChannel(std::string_view text) {
   if (text == "-") return kCommonChannel;
   if (text == "1") return 0;
   if (text == "2") return 1;
-  NotADump(std::string("Недопустимый канал (нужно 1, 2 или -): ") + std::string(text));
+  NotADump(UI_TEXT("ui", "Недопустимый канал (нужно 1, 2 или -): %1"), text);
 }
 
 int ParseProfile(std::string_view text) {
@@ -48,7 +55,7 @@ int ParseProfile(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), profile);
   if (error != std::errc() || end != text.data() + text.size() || profile < 0 ||
       profile >= kProfileCount)
-    NotADump(std::string("Недопустимый профиль (нужно 0..63, all или -): ") + std::string(text));
+    NotADump(UI_TEXT("ui", "Недопустимый профиль (нужно 0..63, all или -): %1"), text);
   return profile;
 }
 
@@ -63,7 +70,7 @@ std::optional<std::uint16_t> ParseValue(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
-    NotADump(std::string("Недопустимое значение (нужно 0..0xFFFF или -): ") + std::string(text));
+    NotADump(UI_TEXT("ui", "Недопустимое значение (нужно 0..0xFFFF или -): %1"), text);
   return static_cast<std::uint16_t>(value);
 }
 
@@ -71,7 +78,7 @@ std::optional<std::uint16_t> ParseValue(std::string_view text) {
 std::string MemberText(const TJson& item, const char* member) {
   const auto found = item.is_object() ? item.find(member) : item.end();
   if (found == item.end() || found->is_structured() || found->is_boolean())
-    NotADump(std::string("Нет поля ") + member);
+    NotADump(UI_TEXT("ui", "Нет поля %1"), member);
   if (found->is_string()) {
     const std::string& text = found->get_ref<const std::string&>();
     return text.empty() ? "-" : text;
@@ -79,13 +86,35 @@ std::string MemberText(const TJson& item, const char* member) {
   return found->is_null() ? "-" : found->dump();
 }
 
-TRegisterSnapshot ParseJson(std::string_view text) {
-  TJson tree;
+[[noreturn]] void JsonError(std::size_t byte) {
+  NotADump(UI_TEXT("ui", "Ошибка JSON в байте %1"), std::to_string(byte));
+}
+
+// JSON Lines (one register a line, as dumps are written) or one array (as they were).
+TJson ParseJsonTree(std::string_view text, bool lines) {
   try {
-    tree = TJson::parse(text.begin(), text.end());
+    if (!lines) return TJson::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
-    NotADump(std::string("Ошибка JSON в байте ") + std::to_string(e.byte));
+    JsonError(e.byte);
   }
+  TJson tree = TJson::array();
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
+      try {
+        tree.push_back(TJson::parse(line.begin(), line.end()));
+      } catch (const nlohmann::json::parse_error& e) {
+        JsonError(start + e.byte);
+      }
+    }
+    start = end + 1;
+  }
+  return tree;
+}
+
+TRegisterSnapshot ParseJson(std::string_view text, bool lines) {
+  const TJson tree = ParseJsonTree(text, lines);
   if (!tree.is_array()) NotADump(UI_TEXT("ui", "Это не список регистров."));
   TRegisterSnapshot snapshot;
   for (const TJson& item : tree) {
@@ -109,14 +138,13 @@ TRegisterSnapshot ParseTable(std::string_view text) {
     std::string name, channel, profile, address, value, extra;
     if (!(words >> name) || name == "NAME") continue;  // a blank line, the heading
     if (!(words >> channel >> profile >> address >> value) || (words >> extra))
-      NotADump(std::string("Строка ") + std::to_string(number) + ": " +
-               UI_TEXT("ui", "не строка снимка"));
+      AtLine(number, {UI_TEXT("ui", "не строка снимка"), false, {}});
     try {
       const int channelNumber = ParseChannel(channel);
       const int profileNumber = ParseProfile(profile);
       snapshot.Set(name, channelNumber, profileNumber, ParseValue(value));
     } catch (const TRegisterDumpError& e) {
-      NotADump(std::string("Строка ") + std::to_string(number) + ": " + e.what());
+      AtLine(number, e.Message());
     }
   }
   return snapshot;
@@ -150,12 +178,8 @@ TJson RegisterDumpRowJson(const TRegisterDumpRow& row) {
 }
 
 void WriteRegisterDumpJson(std::ostream& out, const std::vector<TRegisterDumpRow>& rows) {
-  out << "[";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    out << (i ? ",\n " : "\n ")
-        << RegisterDumpRowJson(rows[i]).dump(-1, ' ', false, TJson::error_handler_t::replace);
-  }
-  out << "\n]\n";
+  for (const TRegisterDumpRow& row : rows)
+    out << RegisterDumpRowJson(row).dump(-1, ' ', false, TJson::error_handler_t::replace) << "\n";
 }
 
 void WriteRegisterDumpTable(std::ostream& out, const std::vector<TRegisterDumpRow>& rows) {
@@ -177,8 +201,8 @@ void SaveRegisterDumpJson(const std::filesystem::path& path,
   WriteRegisterDumpJson(text, rows);
   try {
     ReplaceFile(path, text.str(), kSaveMessage);
-  } catch (const std::logic_error& e) {
-    throw TRegisterDumpError(e.what());
+  } catch (const TUserError& e) {
+    throw TRegisterDumpError(e.Message());
   }
 }
 
@@ -200,15 +224,19 @@ bool TRegisterSnapshot::Differs(const TRegisterDumpRow& row) const {
 
 TRegisterSnapshot ParseRegisterDump(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
-  const bool json = first != std::string_view::npos && (text[first] == '[' || text[first] == '{');
-  TRegisterSnapshot snapshot = json ? ParseJson(text) : ParseTable(text);
+  const bool array = first != std::string_view::npos && text[first] == '[';
+  const bool lines = first != std::string_view::npos && text[first] == '{';
+  TRegisterSnapshot snapshot = array || lines ? ParseJson(text, lines) : ParseTable(text);
   if (snapshot.Size() == 0) NotADump(UI_TEXT("ui", "В нём нет ни одного регистра."));
   return snapshot;
 }
 
 TRegisterSnapshot ReadRegisterDumpFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TRegisterDumpError(kOpenMessage + ("\n" + path.string()));
+  // A folder opens as a stream that reads nothing: it is a file that cannot be read.
+  std::error_code folder;
+  if (!in || std::filesystem::is_directory(path, folder))
+    throw TRegisterDumpError(FileFailure(kFileOpenMessage, path, in ? EISDIR : errno));
   // A dump of every register is some 80 KB; reading stops well past that, so that a device
   // or a huge file chosen by mistake is refused instead of filling the memory.
   std::string text(kMaxDumpBytes + 1, '\0');
@@ -216,10 +244,13 @@ TRegisterSnapshot ReadRegisterDumpFile(const std::filesystem::path& path) {
   text.resize(static_cast<std::size_t>(in.gcount()));
   try {
     if (text.size() > kMaxDumpBytes)
-      NotADump(std::string("Файл больше, МБ: ") + std::to_string(kMaxDumpBytes >> 20));
+      NotADump(UI_TEXT("ui", "Файл больше, МБ: %1"), std::to_string(kMaxDumpBytes >> 20));
     return ParseRegisterDump(text);
   } catch (const TRegisterDumpError& e) {
-    throw TRegisterDumpError(kNotADumpMessage + ("\n" + path.string() + "\n" + e.what()));
+    throw TRegisterDumpError(
+        {"%1\n%2\n%3",
+         false,
+         {{kNotADumpMessage, false, {}}, TMessageText::Literal(path.string()), e.Message()}});
   }
 }
 

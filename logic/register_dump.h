@@ -15,14 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/message.h"
 #include "logic/register_lookup.h"
 
 namespace riradevir {
 
-// A file or text that is not a register dump; what() says which file and what is wrong.
-class TRegisterDumpError : public std::logic_error {
+// A file or text that is not a register dump; what() says which file and what is wrong, and
+// Message() keeps it for a face to translate.
+class TRegisterDumpError : public TUserError {
  public:
-  using std::logic_error::logic_error;
+  using TUserError::TUserError;
 };
 
 // The dump's texts: channel "1"/"2" or "-", profile "0".."63", "all" or "-", value "0x01A2"
@@ -34,7 +36,8 @@ std::string DumpValueText(std::optional<std::uint16_t> value);
 // One register as a JSON object: name, channel (1, 2 or null), profile (a number, "all" or
 // null), address, value (null for none).
 nlohmann::ordered_json RegisterDumpRowJson(const TRegisterDumpRow& row);
-// A JSON list, one register a line, so that grep and diff can take it as well.
+// JSON Lines: one register object a line, so that a line reader, grep and diff take it as
+// well as a JSON reader (a line at a time). Reading also takes the older form, one JSON list.
 void WriteRegisterDumpJson(std::ostream& out, const std::vector<TRegisterDumpRow>& rows);
 // A table with a heading: NAME CHANNEL PROFILE ADDRESS VALUE.
 void WriteRegisterDumpTable(std::ostream& out, const std::vector<TRegisterDumpRow>& rows);

@@ -35,11 +35,14 @@
 #include "logic/errors.h"
 #include "logic/firmware_description.h"
 #include "logic/io_wrapper.h"
+#include "logic/messages.h"
 #include "logic/mode_checks.h"
+#include "logic/mode_start.h"
 #include "logic/register.h"
 #include "logic/register_lookup.h"
 #include "logic/registers_set.h"
 #include "logic/signal_preview.h"
+#include "logic/ui_catalogue.h"
 #include "logic/usb_backend.h"
 #include "logic/value_rules.h"
 #include "riradevir_version.h"
@@ -67,8 +70,20 @@ PyObject* gConfigFileError = nullptr;
 // A number, or a text with units.
 using TQuantity = std::variant<double, std::string>;
 
+// The language of the messages, by the rule of every face: RIRADEVIR_LANG, else the window's
+// choice kept in ./locals.ini, else the system's language; chosen when the module is imported.
+TLanguage MessageLanguage() {
+  static const TLanguage language = LanguageFromEnvironment(std::nullopt, kSettingsFileName);
+  return language;
+}
+
+// What the user is told of an error, in the messages' language.
+std::string Told(const std::exception& error) {
+  return UserMessage(error, MessageLanguage());
+}
+
 [[noreturn]] void RaiseBoardError(const std::exception& error) {
-  py::object instance = py::reinterpret_borrow<py::object>(gBoardError)(UserErrorText(error));
+  py::object instance = py::reinterpret_borrow<py::object>(gBoardError)(Told(error));
   if (const auto* usb = dynamic_cast<const TUsbError*>(&error)) {
     instance.attr("status") = usb->Status();
     instance.attr("status_text") = UsbStatusText(usb->Status());
@@ -90,7 +105,7 @@ auto OnBoard(Work&& work) -> decltype(work()) {
   } catch (const py::builtin_exception&) {
     throw;
   } catch (const std::invalid_argument& e) {
-    throw py::value_error(e.what());
+    throw py::value_error(Told(e));
   } catch (const TBusyError& e) {
     PyErr_SetString(PyExc_RuntimeError, e.what());
     throw py::error_already_set();
@@ -106,7 +121,7 @@ auto Refusing(Make&& make) -> decltype(make()) {
   try {
     return make();
   } catch (const std::exception& e) {
-    throw std::invalid_argument(e.what());
+    throw std::invalid_argument(Told(e));
   }
 }
 
@@ -125,7 +140,10 @@ void RequireReadable(const std::filesystem::path& path) {
 
 // A file that was opened but holds no valid content: ConfigFileError, an OSError.
 [[noreturn]] void RaiseConfigFileError(const std::filesystem::path& path, const std::exception& e) {
-  py::object instance = py::reinterpret_borrow<py::object>(gConfigFileError)(e.what());
+  // OSError's (errno, strerror, filename): str() is then the reason and the file (see
+  // __init__.py), never "[Errno None] None".
+  py::object instance =
+      py::reinterpret_borrow<py::object>(gConfigFileError)(py::none(), Told(e), path.string());
   instance.attr("filename") = path.string();
   PyErr_SetObject(gConfigFileError, instance.ptr());
   throw py::error_already_set();
@@ -208,38 +226,15 @@ int Switch(py::handle value, const char* what) {
   throw py::value_error(std::string(what) + " must be 0 or 1");
 }
 
-const char* QuantityName(TSignalQuantity quantity) {
-  switch (quantity) {
-    case TSignalQuantity::kFrequency:
-      return "frequency";
-    case TSignalQuantity::kPhase:
-      return "phase";
-    case TSignalQuantity::kAmplitude:
-      return "amplitude";
-    case TSignalQuantity::kOffset:
-      return "offset";
-    case TSignalQuantity::kDuration:
-      return "duration";
-  }
-  return "";
-}
-
-// MHz and microseconds back to hertz and seconds.
-double BaseUnits(TSignalQuantity quantity, double value) {
-  if (quantity == TSignalQuantity::kFrequency) return value * 1e6;
-  if (quantity == TSignalQuantity::kDuration) return value * 1e-6;
-  return value;
-}
-
 py::list ValueList(const TSignalPreview& preview) {
   py::list values;
   for (const TActualValue& value : preview.values) {
     py::dict item;
-    item["caption"] = value.caption;
-    item["quantity"] = QuantityName(value.quantity);
-    item["typed"] = BaseUnits(value.quantity, value.typed);
-    item["produced"] = BaseUnits(value.quantity, value.actual.value);
-    item["step"] = BaseUnits(value.quantity, value.actual.step);
+    item["caption"] = FormatMessage(value.caption, CatalogueTranslator(MessageLanguage()));
+    item["quantity"] = QuantityUnits(value.quantity).name;
+    item["typed"] = InBaseUnits(value.quantity, value.typed);
+    item["produced"] = InBaseUnits(value.quantity, value.actual.value);
+    item["step"] = InBaseUnits(value.quantity, value.actual.step);
     values.append(item);
   }
   return values;
@@ -247,7 +242,7 @@ py::list ValueList(const TSignalPreview& preview) {
 
 py::dict ProfileDict(const TSignalProfile& profile) {
   py::dict item;
-  item["frequency"] = profile.frequency * 1e6;
+  item["frequency"] = InBaseUnits(TSignalQuantity::kFrequency, profile.frequency);
   item["phase"] = profile.phase;
   item["amplitude"] = profile.amplitude;
   item["offset"] = profile.offset;
@@ -571,19 +566,12 @@ class TBoard {
     p.amplitude = AmplitudePercent(amplitude, "amplitude");
     p.offset = Volts(offset, "offset");
     setup.harmonicProfile = profile;
-    const THarmonicTask task = Refused([&] { return MakeHarmonicTask(setup, c); });
-    const double clock = Work([&] { return wrapper_->GetClockFreq(); });
-    Refused([&] { CheckHarmonicTask(task, clock); });
-    const TSignalPreview preview = Work([&] {
-      TSignalPreview produced =
-          Refusing([&] { return PreviewHarmonic(task, wrapper_->GetClockFreq()); });
-      wrapper_->StartHarmonic(task);
-      return produced;
-    });
+    const TSignalPreview preview =
+        Work([&] { return StartChannelMode(*wrapper_, TSignalMode::kHarmonic, setup, c); });
     setups_[static_cast<std::size_t>(c)] = setup;
     py::dict result;
     for (const TActualValue& value : preview.values)
-      result[QuantityName(value.quantity)] = BaseUnits(value.quantity, value.actual.value);
+      result[QuantityUnits(value.quantity).name] = InBaseUnits(value.quantity, value.actual.value);
     return result;
   }
 
@@ -613,15 +601,8 @@ class TBoard {
           row.contains("duration") ? DurationUs(given("duration"), "duration") : 100;
       setup.modulationRows.push_back(static_cast<std::int32_t>(i));
     }
-    const TModulationTask task = Refused([&] { return MakeModulationTask(setup, c); });
-    const double clock = Work([&] { return wrapper_->GetClockFreq(); });
-    Refused([&] { CheckModulationTask(task, clock); });
-    const TSignalPreview preview = Work([&] {
-      TSignalPreview produced =
-          Refusing([&] { return PreviewModulation(task, wrapper_->GetClockFreq()); });
-      wrapper_->StartModulation(task);
-      return produced;
-    });
+    const TSignalPreview preview =
+        Work([&] { return StartChannelMode(*wrapper_, TSignalMode::kModulation, setup, c); });
     setups_[static_cast<std::size_t>(c)] = setup;
     return ValueList(preview);
   }
@@ -682,27 +663,16 @@ class TBoard {
         throw py::type_error("lfm() got an unexpected keyword argument '" + word + "'");
       }
     }
-    const TLfmTask task = Refused([&] { return PrepareLfmTask(setup, c); });
-    const double clock = Work([&] { return wrapper_->GetClockFreq(); });
-    Refused([&] { CheckLfmTask(task, clock); });
-    const TSignalPreview preview = Work([&] {
-      TSignalPreview produced =
-          Refusing([&] { return PreviewLfm(task, wrapper_->GetClockFreq()); });
-      wrapper_->StartLfm(task);
-      return produced;
-    });
+    const TSignalPreview preview =
+        Work([&] { return StartChannelMode(*wrapper_, TSignalMode::kLfm, setup, c); });
     setups_[static_cast<std::size_t>(c)] = setup;
     return ValueList(preview);
   }
 
   void Stop(int channel, const std::string& mode) {
     const int c = Channel(channel);
-    if (mode != "modulation" && mode != "lfm" && mode != "all")
-      throw py::value_error("mode must be 'modulation', 'lfm' or 'all'");
-    Work([&] {
-      if (mode != "lfm") wrapper_->StopModulation(c);
-      if (mode != "modulation") wrapper_->StopLfm(c);
-    });
+    if (!IsStopName(mode)) throw py::value_error("mode must be 'modulation', 'lfm' or 'all'");
+    Work([&] { StopChannelModes(*wrapper_, mode, c); });
   }
 
   // Files.
@@ -710,7 +680,7 @@ class TBoard {
                         std::optional<int> channel) {
     if (start.has_value() != channel.has_value())
       throw py::value_error("start and channel go together");
-    if (start && *start != "harmonic" && *start != "modulation" && *start != "lfm")
+    if (start && !SignalModeByName(*start))
       throw py::value_error("start must be 'harmonic', 'modulation' or 'lfm'");
     const int c = channel ? Channel(*channel) : 0;
     const TConfiguration config = ReadConfigFile(path);
@@ -731,20 +701,7 @@ class TBoard {
     std::optional<TSignalPreview> preview;
     Work([&] {
       wrapper_->ApplySettings(config.options);
-      const double clock = wrapper_->GetClockFreq();
-      if (start == "harmonic") {
-        const THarmonicTask task = Refusing([&] { return MakeHarmonicTask(setup, c); });
-        preview = Refusing([&] { return PreviewHarmonic(task, clock); });
-        wrapper_->StartHarmonic(task);
-      } else if (start == "modulation") {
-        const TModulationTask task = Refusing([&] { return MakeModulationTask(setup, c); });
-        preview = Refusing([&] { return PreviewModulation(task, clock); });
-        wrapper_->StartModulation(task);
-      } else if (start == "lfm") {
-        const TLfmTask task = Refusing([&] { return PrepareLfmTask(setup, c); });
-        preview = Refusing([&] { return PreviewLfm(task, clock); });
-        wrapper_->StartLfm(task);
-      }
+      if (start) preview = StartChannelMode(*wrapper_, *SignalModeByName(*start), setup, c);
     });
     setups_ = setups;
     if (!preview) return py::none();
@@ -828,7 +785,8 @@ class TBoard {
     int id = FindRegister(name);
     if (id < 0) {
       const TGroupInfo* group = FindRegisterGroup(name);
-      if (group == nullptr) throw py::value_error("Регистр не найден: " + name);
+      if (group == nullptr)
+        throw py::value_error(std::string(kRegisterNotFoundMessage) + ": " + name);
       id = group->lowId;
       target.group = true;
     }
@@ -912,7 +870,7 @@ clock, everything controlled by the microcontroller, both DACs off). Use it as a
 manager: the board is disconnected on leaving the block, also on an exception.
 
 Quantities are numbers in base units (Hz, degrees, seconds, volts; amplitude in percent) or
-texts with units read as the window reads them ("10 MHz", "250 мкс", "-6 dB", "90 deg").
+texts with units read as the window reads them ("10 MHz", "250 us", "-6 dB", "90 deg").
 Channels are 1 and 2, profiles 0..63.
 
 Errors: BoardError for what the board or the link did (its message is the program's own);

@@ -16,9 +16,8 @@ namespace riradevir {
 QString Tr(const char* context, const char* text);
 
 // A text of the logic (UTF-8) in the chosen language: its translation when the catalogue has
-// one; the few texts the logic composes around a number or a name ("Профиль 5", "Стадия 2:
-// девиация", "Регистр LS_CTR (Канал 1)") are translated part by part, and a text of several lines
-// line by line; anything else is shown as it is.
+// one, a text of several lines line by line; anything else is shown as it is. What the logic
+// puts together around a number or a name comes as a message with its parts (TrMessage).
 QString TrText(std::string_view utf8);
 
 // A message of the logic with its places filled, every part translated.

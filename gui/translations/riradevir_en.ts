@@ -28,10 +28,6 @@
         <translation>Takes effect after a restart</translation>
     </message>
     <message>
-        <source>Профиль %1</source>
-        <translation>Profile %1</translation>
-    </message>
-    <message>
         <source>Стадия %1</source>
         <translation>Stage %1</translation>
     </message>
@@ -1604,10 +1600,6 @@ Set slide switches XS2 and XS3 to MC.</translation>
         <translation>File larger than %1 MB</translation>
     </message>
     <message>
-        <source>Строка %1</source>
-        <translation>Line %1</translation>
-    </message>
-    <message>
         <source>Отладочная плата отключена.</source>
         <translation>The evaluation board has been unplugged.</translation>
     </message>
@@ -1726,6 +1718,82 @@ Set slide switches XS2 and XS3 to MC.</translation>
     <message>
         <source>Значение поля %1</source>
         <translation>Value of field %1</translation>
+    </message>
+    <message>
+        <source>Регистр %1 (%2)</source>
+        <translation>Register %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Нет отладочной платы в режиме обновления микропрограммы с номером %1.</source>
+        <translation>There is no evaluation board in firmware update mode with number %1.</translation>
+    </message>
+    <message>
+        <source>Нет отладочной платы с номером %1.</source>
+        <translation>There is no evaluation board with number %1.</translation>
+    </message>
+    <message>
+        <source>Нет отладочной платы в режиме обновления микропрограммы.</source>
+        <translation>There is no evaluation board in firmware update mode.</translation>
+    </message>
+    <message>
+        <source>Нет такого файла или каталога</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Отказано в доступе</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Это каталог</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>Это не каталог</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>На устройстве не осталось места</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Файловая система доступна только для чтения</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить настройки.</source>
+        <translation>Could not save the settings.</translation>
+    </message>
+    <message>
+        <source>Код устройства: %1</source>
+        <translation>Device code: %1</translation>
+    </message>
+    <message>
+        <source>Описание: %1</source>
+        <translation>Description: %1</translation>
+    </message>
+    <message>
+        <source>Версия: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Подпись: %1</source>
+        <translation>Signature: %1</translation>
+    </message>
+    <message>
+        <source>Подпись: %1 (нет)</source>
+        <translation>Signature: %1 (none)</translation>
+    </message>
+    <message>
+        <source>Файл: код устройства %1, %2, версия %3</source>
+        <translation>File: device code %1, %2, version %3</translation>
     </message>
 </context>
 </TS>

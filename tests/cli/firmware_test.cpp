@@ -83,13 +83,13 @@ TEST_F(Firmware, JsonProgressIsOneObjectALine) {
 
   // The image is now the board's, signed.
   const auto info = nlohmann::json::parse(Run({"--json", "info", "fw.hex"}).out);
-  EXPECT_EQ(info, (nlohmann::json{{"deviceCode", 0x84},
+  EXPECT_EQ(info, (nlohmann::json{{"device_code", 0x84},
                                   {"description", "C8051F34x with 64k Flash"},
                                   {"version", nullptr},
                                   {"signature", 0x55AA},
                                   {"signed", true},
                                   {"image",
-                                   {{"deviceCode", 0x84},
+                                   {{"device_code", 0x84},
                                     {"description", "C8051F34x with 64k Flash"},
                                     {"version", "1.5"}}}}));
 }
@@ -106,7 +106,7 @@ TEST_F(Firmware, InfoDescribesTheBoardAndAnImage) {
             "Файл: код устройства 0x84, C8051F34x with 64k Flash, версия 1.5\n");
 }
 
-TEST_F(Firmware, InfoInEnglishWhileTheBoardsMessagesKeepTheirTexts) {
+TEST_F(Firmware, InfoAndTheBoardsMessagesInEnglish) {
   MakeImage();
   const TCliResult result = Run({"--lang", "en", "info", "fw.hex"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -118,7 +118,7 @@ TEST_F(Firmware, InfoInEnglishWhileTheBoardsMessagesKeepTheirTexts) {
             "File: device code 0x84, C8051F34x with 64k Flash, version 1.5\n");
   bootBoard->Unplug();
   const TCliResult missing = Run({"update-firmware", "fw.hex", "--lang=EN"});
-  EXPECT_EQ(missing.err, "Нет отладочной платы в режиме обновления микропрограммы.\n");
+  EXPECT_EQ(missing.err, "There is no evaluation board in firmware update mode.\n");
   EXPECT_EQ(Run({"--lang", "de", "info"}).status, cli::kExitUsage);
 }
 

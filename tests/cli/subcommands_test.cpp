@@ -95,7 +95,7 @@ TEST_F(Commands, HarmonicReachesTheProfileRegisters) {
   const TCliResult result = Run(
       {"harmonic", "--channel", "2", "--freq", "25 MHz", "--phase", "90 deg", "--profile", "5"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.out, StartsWith("QUANTITY\tTYPED\tPRODUCED\tSTEP\tUNIT\nЧастота\t25\t25\t"));
   EXPECT_EQ(board->ActiveProfile(1), 5);
   EXPECT_EQ(board->Chip().ProfileRegister(1, 5, 2), 0x4000);  // HIGH part of 25/100 * 2^48
   EXPECT_EQ(board->Chip().ProfileRegister(1, 5, 4), 0x4000);  // 90 degrees
@@ -250,6 +250,7 @@ TEST_F(Commands, FileErrorsStopBeforeTheBoard) {
       {"dump", "--changed-since", "not-a-dump.txt"},
       {"dump", "--changed-since", "broken.json"},
       {"batch", "missing.txt"},
+      {"batch", "."},  // a folder is no batch
   };
   for (const auto& args : cases) {
     const TCliResult result = Run(args);
@@ -324,8 +325,10 @@ TEST_F(Commands, JsonOutputParsesBack) {
   EXPECT_EQ(profile["channel"], 2);
   EXPECT_EQ(profile["profile"], 9);
 
-  const auto dump = ParseJson(Run({"--json", "dump"}).out);
-  ASSERT_TRUE(dump.is_array());
+  // JSON Lines: one register a line.
+  nlohmann::json dump = nlohmann::json::array();
+  std::istringstream dumpLines(Run({"--json", "dump"}).out);
+  for (std::string line; std::getline(dumpLines, line);) dump.push_back(ParseJson(line));
   EXPECT_EQ(dump.size(), RegisterInstances().size());
   int readable = 0;
   for (const auto& row : dump) {
@@ -397,7 +400,9 @@ TEST_F(Commands, DumpChangedSinceListsOnlyTheChangedRegisters) {
       "T_SEL          2       -       0x2808  0x0001\n";
   EXPECT_EQ(Run({"dump", "--changed-since", "before.txt"}).out, expected);
   EXPECT_EQ(Run({"dump", "--changed-since", "before.json"}).out, expected);
-  const auto json = ParseJson(Run({"--json", "dump", "--changed-since", "before.txt"}).out);
+  std::istringstream changed(Run({"--json", "dump", "--changed-since", "before.txt"}).out);
+  std::vector<nlohmann::json> json;
+  for (std::string line; std::getline(changed, line);) json.push_back(ParseJson(line));
   EXPECT_EQ(json.size(), 5u);
 }
 
@@ -457,9 +462,15 @@ TEST_F(Commands, SaveConfigWritesTheBoardsSettingsAndNewChannels) {
 TEST_F(Commands, BatchLinesGroupQuotedWordsAsAShellDoes) {
   const TCliResult result = Run({"batch", "-"},
                                 "save-config 'a b.ebs' --comment=\"стенд 3, #2\"  # saved\n"
-                                "  save-config c.ebs --comment \"x 'y'\"\r\n");
+                                "  save-config c.ebs --comment \"x 'y'\"\r\n"
+                                "save-config d.ebs --comment \"#1 bench\" #a comment\n"
+                                "save-config e.ebs --comment '# one'\n");
   ASSERT_EQ(result.status, 0) << result.err;
-  for (const auto& [file, comment] : {std::pair{"a b.ebs", "стенд 3, #2"}, {"c.ebs", "x 'y'"}}) {
+  // Only an unquoted # starts a comment.
+  for (const auto& [file, comment] : {std::pair{"a b.ebs", "стенд 3, #2"},
+                                      {"c.ebs", "x 'y'"},
+                                      {"d.ebs", "#1 bench"},
+                                      {"e.ebs", "# one"}}) {
     const std::string bytes = ReadText(Dir() / file);
     EXPECT_EQ(ReadConfiguration(
                   std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
@@ -480,7 +491,7 @@ TEST_F(Commands, VirtualOptionBringsItsOwnBoard) {
   EXPECT_EQ(RunOwnBackend({"--virtual", "read", "DEVID"}).out, "0x0A51\n");
   const TCliResult boot = RunOwnBackend({"--virtual=boot,0x83", "--json", "info"});
   ASSERT_EQ(boot.status, 0) << boot.err;
-  EXPECT_EQ(ParseJson(boot.out)["deviceCode"], 0x83);
+  EXPECT_EQ(ParseJson(boot.out)["device_code"], 0x83);
   const TCliResult noClock = RunOwnBackend({"--virtual=noclock", "read", "DEVID"});
   EXPECT_EQ(noClock.status, cli::kExitFailure);
   EXPECT_EQ(TransfersOfLastRun(), 0u);  // the fixture's board was never asked
@@ -496,6 +507,113 @@ TEST_F(Commands, HelpAndVersion) {
   result = Run({"--version"});
   EXPECT_THAT(result.out, StartsWith("riradevir-cli "));
   EXPECT_EQ(TransfersOfLastRun(), 0u);
+}
+
+}  // namespace
+}  // namespace riradevir
+
+namespace riradevir {
+namespace {
+
+// A mode start prints what the board produces: a table, or with --json one object a value (as
+// every --json output, one JSON text a line, also in a batch).
+TEST_F(Commands, ModeStartsPrintWhatTheBoardProduces) {
+  const TCliResult table = Run({"harmonic", "--channel", "1", "--freq", "10 MHz"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_THAT(table.out, StartsWith("QUANTITY\tTYPED\tPRODUCED\tSTEP\tUNIT\n"));
+  EXPECT_THAT(table.out, HasSubstr("\t10\t10.0000000000001\t"));
+  EXPECT_THAT(table.out, HasSubstr("\tMHz\n"));
+
+  const TCliResult json = Run({"--json", "batch", "-"},
+                              "harmonic --channel 2 --freq \"25 MHz\" --amp \"-6 dB\"\n"
+                              "modulation --channel 1 --profile \"1 MHz,0,100 %,10 us\"\n"
+                              "read DEVID\ndump\nsettings\n");
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::istringstream lines(json.out);
+  std::vector<nlohmann::json> texts;
+  for (std::string line; std::getline(lines, line);) texts.push_back(ParseJson(line));
+  ASSERT_GT(texts.size(), RegisterInstances().size());
+  EXPECT_EQ(texts[0]["quantity"], "frequency");
+  EXPECT_DOUBLE_EQ(texts[0]["typed"].get<double>(), 25e6);
+  EXPECT_NEAR(texts[0]["produced"].get<double>(), 25e6, 1e-3);
+  const auto duration = std::find_if(texts.begin(), texts.end(), [](const nlohmann::json& t) {
+    return t.is_object() && t.value("quantity", "") == "duration";
+  });
+  ASSERT_NE(duration, texts.end());
+  EXPECT_DOUBLE_EQ((*duration)["produced"].get<double>(), 9e-6);  // whole steps of 3 us
+  EXPECT_EQ(texts.back().size(), 7u);                             // the settings
+  EXPECT_EQ(Run({"stop", "--channel", "1"}).status, 0);
+}
+
+// A snapshot of the older form (one JSON list) is still read.
+TEST_F(Commands, DumpChangedSinceTakesAJsonListAsWell) {
+  WriteFile("list.json",
+            "[{\"name\": \"SEL_REG\", \"channel\": null, \"profile\": null, "
+            "\"address\": 2, \"value\": 0}]\n");
+  const TCliResult result = Run({"dump", "--changed-since", "list.json"});
+  EXPECT_EQ(result.status, 0) << result.err;
+}
+
+// A folder where a file is wanted: one message, the file named with the system's reason.
+TEST_F(Commands, AFolderIsAFileThatCannotBeOpened) {
+  std::filesystem::create_directory(Dir() / "folder");
+  const TCliResult result = Run({"dump", "--changed-since", "folder"});
+  EXPECT_EQ(result.status, cli::kExitFailure);
+  EXPECT_EQ(result.err, "Не удалось открыть файл.\nfolder: Это каталог\n");
+  const TCliResult batch = Run({"batch", "folder"});
+  EXPECT_EQ(batch.status, cli::kExitFailure);
+  EXPECT_THAT(batch.err, HasSubstr("folder"));
+}
+
+// A file that is no configuration is named in the message.
+TEST_F(Commands, LoadConfigNamesTheFileItRefuses) {
+  WriteFile("text.ebs", "plain text");
+  const TCliResult result = Run({"load-config", "text.ebs"});
+  EXPECT_EQ(result.status, cli::kExitFailure);
+  EXPECT_THAT(result.err, HasSubstr("text.ebs"));
+}
+
+}  // namespace
+}  // namespace riradevir
+
+namespace riradevir {
+namespace {
+
+bool HasCyrillic(const std::string& text) {
+  // Every Cyrillic letter starts with the UTF-8 lead byte 0xD0 or 0xD1.
+  return text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos;
+}
+
+// In English every message the program prints is English, one language a message: its own,
+// the logic's and the system's reason alike.
+TEST_F(Commands, InEnglishEveryMessageIsEnglish) {
+  WriteFile("text.ebs", "plain text");
+  WriteFile("not-a-dump.txt", "NAME CHANNEL\nSEL_REG - -\n");
+  std::filesystem::create_directory(Dir() / "folder");
+  const std::vector<std::string> cases[] = {
+      {"load-config", "missing.ebs"},
+      {"load-config", "text.ebs"},
+      {"save-config", "nodir/x.ebs"},
+      {"dump", "--changed-since", "not-a-dump.txt"},
+      {"dump", "--changed-since", "missing.txt"},
+      {"dump", "--changed-since", "folder"},
+      {"info", "missing.hex"},
+      {"batch", "folder"},
+      {"harmonic", "--channel", "1", "--freq", "60 MHz"},
+  };
+  for (std::vector<std::string> args : cases) {
+    const std::string file = args.back();
+    args.insert(args.begin(), {"--lang", "en"});
+    const TCliResult result = Run(args);
+    EXPECT_NE(result.status, 0) << file;
+    EXPECT_FALSE(HasCyrillic(result.err)) << result.err;
+    EXPECT_FALSE(result.err.empty()) << file;
+  }
+  EXPECT_EQ(Run({"--lang", "en", "dump", "--changed-since", "missing.txt"}).err,
+            "Could not open the file.\nmissing.txt: No such file or directory\n");
+  EXPECT_EQ(Run({"--lang", "en", "harmonic", "--channel", "1", "--freq", "60 MHz"}).err,
+            "Frequency 60 MHz is out of range: from 0 MHz to below 50 MHz at a clock of 100 "
+            "MHz.\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/frame/main_frame.h"
 #include "gui/support/settings_file.h"
 #include "gui/support/translation.h"
+#include "logic/chip_map.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
 #include "support/gui_test_support.h"
@@ -131,26 +132,36 @@ TEST_F(LanguageTest, EnglishBringsTheCatalogueAndQtsEnglishAndRussianTakesThemBa
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Да");
 }
 
-TEST_F(LanguageTest, TextsTheLogicComposesAroundANumberAreTranslatedPartByPart) {
+// What the logic puts together around a number or a name comes as a message with its parts:
+// each catalogue text translated, numbers and names as they are; a plain text whole or line by
+// line.
+TEST_F(LanguageTest, MessagesAreTranslatedPartByPartAndTextsWholeOrByLine) {
   ASSERT_TRUE(InstallLanguage(*qApp, kEn));
+  const TMessageText number = TMessageText::Literal("17");
+  const struct {
+    TMessageText message;
+    const char* english;
+  } messages[] = {
+      {{"Профиль %1: %2", false, {TMessageText::Literal("12"), "частота"}},
+       "Profile 12: frequency"},
+      {RegisterTitle(reg::SEL_REG, kCommonChannel), "Register SEL_REG"},
+      {RegisterTitle(reg::LS_CTR, 1), "Register LS_CTR (Channel 2)"},
+      {{"Ошибка записи странцы %1", false, {number}}, "Page 17 write error"},
+      {{"Стадия %1: %2", false, {TMessageText::Literal("1"), "нет такого"}},
+       "Stage 1: нет такого"},  // an unknown part stays as it is
+  };
+  for (const auto& m : messages) EXPECT_EQ(TrMessage(m.message), QString::fromUtf8(m.english));
   const struct {
     const char* russian;
     const char* english;
-  } cases[] = {
+  } texts[] = {
       {"Язык", "Language"},
-      {"Профиль 12", "Profile 12"},
       {"Отладочная плата не подключена.", "The evaluation board is not connected."},
-      {"Стадия 3: девиация", "Stage 3: deviation"},
-      {"Стадия 1: нет такого", "Stage 1: нет такого"},  // an unknown part stays as it is
-      {"Регистр SEL_REG", "Register SEL_REG"},
-      {"Регистр LS_CTR (Канал 2)", "Register LS_CTR (Channel 2)"},
-      {"Ошибка записи странцы 17", "Page 17 write error"},
-      {"Регистр ", "Регистр "},  // nothing after the start
-      {"Шаг 3", "Шаг 3"},        // a number after an unknown word
+      {"Не удалось открыть файл.\n/tmp/x", "Could not open the file.\n/tmp/x"},
       {"Произвольный текст", "Произвольный текст"},
       {"", ""},
   };
-  for (const auto& c : cases)
+  for (const auto& c : texts)
     EXPECT_EQ(TrText(c.russian), QString::fromUtf8(c.english)) << c.russian;
 }
 

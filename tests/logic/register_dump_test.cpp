@@ -88,16 +88,24 @@ TEST(RegisterDump, ATextThatIsNotADumpIsRefusedSayingWhy) {
       {"  \n\n", "нет ни одного регистра"},
       {"[]", "нет ни одного регистра"},
       {"NAME CHANNEL PROFILE ADDRESS VALUE\n", "нет ни одного регистра"},
-      {R"({"name":"SEL_REG"})", "не список регистров"},
+      // One register a line (JSON Lines, as dumps are written): each line a register.
+      {R"({"name":"SEL_REG"})", "Нет поля channel"},
+      {"{\"name\":\"A\",\"channel\":null,\"profile\":null,\"value\":1}\n{\"name\"",
+       "Ошибка JSON в байте 61"},
       {R"([{"name":"SEL_REG")", "Ошибка JSON в байте"},
       {"[1, 2]", "Нет поля name"},
       {R"([{"name":"SEL_REG","channel":null,"profile":null}])", "Нет поля value"},
       {R"([{"name":["x"],"channel":null,"profile":null,"value":1}])", "Нет поля name"},
-      {R"([{"name":"A","channel":3,"profile":null,"value":1}])", "Недопустимый канал (нужно 1, 2 или -): 3"},
-      {R"([{"name":"A","channel":1,"profile":64,"value":1}])", "Недопустимый профиль (нужно 0..63, all или -): 64"},
-      {R"([{"name":"A","channel":1,"profile":-1,"value":1}])", "профиль (нужно 0..63, all или -): -1"},
-      {R"([{"name":"A","channel":null,"profile":null,"value":65536}])", "Недопустимое значение (нужно 0..0xFFFF или -): 65536"},
-      {R"([{"name":"A","channel":null,"profile":null,"value":1.5}])", "значение (нужно 0..0xFFFF или -): 1.5"},
+      {R"([{"name":"A","channel":3,"profile":null,"value":1}])",
+       "Недопустимый канал (нужно 1, 2 или -): 3"},
+      {R"([{"name":"A","channel":1,"profile":64,"value":1}])",
+       "Недопустимый профиль (нужно 0..63, all или -): 64"},
+      {R"([{"name":"A","channel":1,"profile":-1,"value":1}])",
+       "профиль (нужно 0..63, all или -): -1"},
+      {R"([{"name":"A","channel":null,"profile":null,"value":65536}])",
+       "Недопустимое значение (нужно 0..0xFFFF или -): 65536"},
+      {R"([{"name":"A","channel":null,"profile":null,"value":1.5}])",
+       "значение (нужно 0..0xFFFF или -): 1.5"},
       {"SEL_REG - - 0x0002\n", "Строка 1: не строка снимка"},
       {"NAME\nSEL_REG - - 0x0002 0x0001 extra\n", "Строка 2: не строка снимка"},
       {"SEL_REG x - 0x0002 0x0001\n", "Строка 1: Недопустимый канал (нужно 1, 2 или -): x"},
@@ -135,9 +143,9 @@ TEST(RegisterDump, FilesAreSavedWholeAndTheirErrorsNameThem) {
   std::ofstream(notADump) << "hello\n";
   const auto missing = dir.Path() / "nothing.json";
   const std::filesystem::path endless = "/dev/zero";
-  for (const auto& [file, why] : {std::pair{notADump, "Это не снимок регистров.\n"},
-                                  std::pair{missing, "Не удалось открыть файл"},
-                                  std::pair{endless, "Файл больше, МБ: 16"}}) {
+  for (const auto& [file, why] :
+       {std::pair{notADump, "Это не снимок регистров.\n"},
+        std::pair{missing, "Не удалось открыть файл"}, std::pair{endless, "Файл больше, МБ: 16"}}) {
     try {
       ReadRegisterDumpFile(file);
       ADD_FAILURE() << file;

@@ -152,3 +152,14 @@ def test_an_image_that_cannot_be_read_never_reaches_the_board(tmp_path):
         riradevir.update_firmware(odd, virtual="boot")
     with pytest.raises(FileNotFoundError):
         riradevir.update_firmware(tmp_path / "missing.hex", virtual="boot")
+
+
+def test_a_file_format_error_says_why_and_names_the_file(tmp_path):
+    path = tmp_path / "text.ebs"
+    path.write_bytes(b"plain text")
+    with pytest.raises(riradevir.FileFormatError) as refusal:
+        riradevir.read_config(path)
+    text = str(refusal.value)
+    assert "None" not in text and "Errno" not in text
+    assert text.startswith("Файл сохраненного профиля") and text.endswith(str(path))
+    assert refusal.value.filename == str(path)

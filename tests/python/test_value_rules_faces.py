@@ -1,6 +1,9 @@
 """The values of the shared table given to the module: taken, or refused with ValueError
 carrying the rule's message before anything reaches the board."""
 import json
+import os
+import subprocess
+import sys
 import pathlib
 
 import pytest
@@ -60,6 +63,38 @@ def test_a_file_holding_an_impossible_value_is_refused_naming_it(board, tmp_path
         board.load_config(str(bad))
     assert (
         f"Файл конфигурации {bad} содержит недопустимое значение. Канал 2: Масштаб диапазона "
-        "коррекции 16 вне допустимых пределов: от 0 до 15." in refusal.value.args[0]
+        "коррекции 16 вне допустимых пределов: от 0 до 15." in str(refusal.value)
     )
     assert board.dump() == before
+
+
+def test_messages_follow_the_language(tmp_path):
+    # The language is chosen when the module is imported: RIRADEVIR_LANG, as for every face.
+    script = (
+        "import riradevir\n"
+        "with riradevir.Board(virtual='1') as board:\n"
+        "    try:\n"
+        "        board.harmonic(1, '60 MHz')\n"
+        "    except ValueError as refusal:\n"
+        "        print(refusal)\n"
+        "    open('text.ebs', 'w').write('plain text')\n"
+        "    try:\n"
+        "        board.load_config('text.ebs')\n"
+        "    except riradevir.FileFormatError as refusal:\n"
+        "        print(refusal)\n"
+    )
+    for language, frequency in (
+        ("en", "Frequency 60 MHz is out of range"),
+        ("ru", "Частота 60 MHz вне допустимых пределов"),
+    ):
+        run = subprocess.run(
+            [sys.executable, "-c", script],
+            cwd=tmp_path,
+            env={**os.environ, "RIRADEVIR_LANG": language},
+            capture_output=True,
+            text=True,
+        )
+        assert run.returncode == 0, run.stderr
+        assert frequency in run.stdout
+        if language == "en":
+            assert not any("\u0400" <= letter <= "\u04ff" for letter in run.stdout), run.stdout
