@@ -164,7 +164,9 @@ void CModesPane::Create(QWidget* parent) {
       {removeAction_, &CModesPane::RemoveSelectedProfile}};
   for (const auto& [action, command] : commands) {
     connect(action, &QAction::triggered, this, [this, command = command] {
+      editRefused_ = false;
       CommitOpenEditors();
+      if (editRefused_) return;  // the user was told; nothing is sent with the kept value
       (this->*command)();
     });
   }
@@ -183,7 +185,8 @@ CPropertyGrid* CModesPane::CreateGrid() {
   grid->SetCaptionWidthRatio(0.6);
   grid->hide();
   // A value a row's rule refuses: the rule's message, and the focus back in the grid.
-  grid->SetRefusalHandler([grid](CPropertyGridItem*, const std::exception& why) {
+  grid->SetRefusalHandler([this, grid](CPropertyGridItem*, const std::exception& why) {
+    editRefused_ = true;
     ShowError(why);
     grid->setFocus(Qt::OtherFocusReason);
   });

@@ -125,6 +125,9 @@ class CModesPane : public QWidget {
   bool modulationRunning_ = false;
   bool lfmRunning_ = false;
   bool locked_ = false;
+  // Set when a row refused what was typed into it: a command that committed the editor first
+  // then does not run on the value the row kept.
+  bool editRefused_ = false;
 
   QToolBar* mainToolBar_ = nullptr;
   QToolBar* profileToolBar_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 
 #include "gui/commands/command_ids.h"
 #include "gui/frame/main_frame.h"
@@ -218,6 +219,45 @@ TEST_F(FrameEditEndingsTest, AKeyCommandWritesTheOpenRegisterEditBeforeItReadsTh
   EXPECT_EQ(board->Chip().Held(AddressOf(reg::SEL_REG)), 0x01A2);
   EXPECT_EQ(grid.ShownValue(row), "01 A2");
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A value its rule refuses, however the edit ends: one error box with the rule's message, the
+// row keeps its value, and a command that ended the edit sends nothing.
+TEST_F(FrameEditEndingsTest, ARefusedValueIsToldOnceHoweverTheEditEnds) {
+  CModesPane& first = frame->Channel2Pane();
+  first.ModeCombo()->setCurrentIndex(static_cast<int>(CModesPane::TMode::kHarmonic));
+  CPropertyGrid& page = *first.Grid();
+  CPropertyGridItem* frequency =
+      page.FindPath({"Гармонические колебания", "Профиль", "Частота, MHz"});
+  CPropertyGridItem* phase =
+      page.FindPath({"Гармонические колебания", "Профиль", "Начальная фаза, deg"});
+  ASSERT_NE(frequency, nullptr);
+  ASSERT_NE(phase, nullptr);
+  auto* start =
+      qobject_cast<QToolButton*>(first.MainToolBar()->widgetForAction(first.Action(cmd::kStart)));
+  ASSERT_NE(start, nullptr);
+  const std::pair<const char*, std::function<void(QLineEdit*)>> endings[] = {
+      {"Return", [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Return); }},
+      {"Tab", [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Tab); }},
+      {"a click on another row", [&](QLineEdit*) { page.Select(phase); }},
+      {"the start button", [&](QLineEdit*) { QTest::mouseClick(start, Qt::LeftButton); }},
+  };
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    messages.Clear();
+    board->ClearTransfers();
+    page.Select(phase);  // so that choosing the frequency row opens its editor again
+    QApplication::processEvents();
+    QLineEdit* edit = TypeWithoutReturn(page, frequency, "60");
+    ASSERT_NE(edit, nullptr);
+    end(edit);
+    QApplication::processEvents();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].startsWith("Частота 60 MHz вне допустимых пределов"));
+    EXPECT_EQ(first.Setup().profiles[0].frequency, 10.0);
+    EXPECT_EQ(page.ShownValue(frequency), "10.000000000 MHz");
+    EXPECT_TRUE(board->Transfers().empty());
+  }
 }
 
 }  // namespace
