@@ -1,6 +1,4 @@
 // The sequences that start and stop the harmonic, modulation and chirp (LFM) modes.
-#include <cmath>
-#include <stdexcept>
 
 #include "logic/bit_utils.h"
 #include "logic/chip_ids.h"
