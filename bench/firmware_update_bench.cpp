@@ -80,7 +80,7 @@ void BM_FullUpdate(benchmark::State& state) {
 
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    ProgramFirmware(image);
+    ProgramFirmware(*GetLayerIO(), image);
     cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     real += std::chrono::steady_clock::now() - start;
 

@@ -8,8 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include "eventlog/line_format.h"
+#include "eventlog/log_board.h"
 #include "eventlog/log_observer.h"
 #include "eventlog/log_sink.h"
 
@@ -146,8 +148,15 @@ void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view posit
   std::lock_guard lock(logger->mutex);
   const auto& state = State();
   if (state.sink == nullptr || !logger->filter.IsEnabled(tag)) return;
+  const std::string_view board = CurrentLogBoard();
+  std::string named;
+  if (!board.empty()) {
+    named.append("[").append(board).append("] ").append(message);
+    message = named;
+  }
   if (!state.observers.empty()) {
-    const TLogRecordView record{std::chrono::system_clock::now(), level, tag, position, message};
+    const TLogRecordView record{
+        std::chrono::system_clock::now(), level, tag, position, message, board};
     for (const auto& observer : state.observers) observer->OnLogRecord(record);
   }
   state.sink->Write(

@@ -17,7 +17,8 @@ struct TLogRecordView {
   LogLevel level = LogLevel::Info;
   std::string_view tag;
   std::string_view position;
-  std::string_view message;
+  std::string_view message;  // begins with "[board] " when `board` is not empty
+  std::string_view board;    // see log_board.h
 };
 
 class TLogObserver {

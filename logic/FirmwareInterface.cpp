@@ -11,7 +11,7 @@
 #include "logic/bootloader_constants.h"
 #include "logic/io_layer.h"
 #include "logic/ui_text.h"
-#include "logic/usb_device.h"
+#include "logic/usb_link.h"
 
 RIRADEVIR_LOG_SOURCE("firmware_interface", "logic/FirmwareInterface.cpp")
 
@@ -30,13 +30,13 @@ constexpr std::uint8_t kSignatureAlreadyWritten = 3;
 
 constexpr char kReadError[] = "Error Reading Data";
 
-bool SendPacket(UsbHandle handle, const std::vector<std::uint8_t>& packet) {
+bool SendPacket(TUsbLink& link, UsbHandle handle, const std::vector<std::uint8_t>& packet) {
   if (handle == kInvalidUsbHandle) {
     LOG_ERROR("Invalid Device Handle");
     return false;
   }
   std::uint32_t sent = 0;
-  if (UsbWrite(handle, packet.data(), static_cast<std::uint32_t>(packet.size()), &sent) !=
+  if (link.Write(handle, packet.data(), static_cast<std::uint32_t>(packet.size()), &sent) !=
       kUsbSuccess) {
     LOG_ERROR("Error Sending Code");
     return false;
@@ -45,10 +45,10 @@ bool SendPacket(UsbHandle handle, const std::vector<std::uint8_t>& packet) {
 }
 
 // Reads a reply that WaitForReply saw arrive.
-bool ReadReply(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
+bool ReadReply(TUsbLink& link, UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
                const char* failureText) {
   std::uint32_t got = 0;
-  if (UsbRead(handle, buffer, count, &got) != kUsbSuccess || got != count) {
+  if (link.Read(handle, buffer, count, &got) != kUsbSuccess || got != count) {
     LOG_ERROR(failureText);
     return false;
   }
@@ -58,12 +58,12 @@ bool ReadReply(UsbHandle handle, std::uint8_t* buffer, std::uint32_t count,
 // The one status byte that answers a packet, or nothing after a queue or read failure
 // (already logged). A status that does not come in time reads as success: a silent
 // bootloader does not stop the step.
-std::optional<std::uint8_t> ReceiveStatus(UsbHandle handle) {
+std::optional<std::uint8_t> ReceiveStatus(TUsbLink& link, UsbHandle handle) {
   bool failed = false;
-  const bool arrived = WaitForReply(handle, 1, failed);
+  const bool arrived = WaitForReply(link, handle, 1, failed);
   if (failed) return std::nullopt;
   std::uint8_t status = 0;
-  if (arrived && !ReadReply(handle, &status, 1, kReadError)) return std::nullopt;
+  if (arrived && !ReadReply(link, handle, &status, 1, kReadError)) return std::nullopt;
   return status;
 }
 
@@ -74,7 +74,7 @@ const std::uint8_t* PageBytes(const std::vector<std::uint8_t>& data, std::uint32
 
 }  // namespace
 
-bool WaitForReply(UsbHandle handle, std::uint32_t count, bool& failed) {
+bool WaitForReply(TUsbLink& link, UsbHandle handle, std::uint32_t count, bool& failed) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + kBootloaderReplyWait;
   std::uint32_t waiting = 0;
@@ -83,7 +83,7 @@ bool WaitForReply(UsbHandle handle, std::uint32_t count, bool& failed) {
     if (polled >= deadline) break;
     std::uint8_t queueStatus = 0;
     // The queue call itself waits for the reply, up to one poll interval.
-    if (UsbQueueStatus(handle, &waiting, &queueStatus) != kUsbSuccess) {
+    if (link.QueueStatus(handle, &waiting, &queueStatus) != kUsbSuccess) {
       // Logged once per wait: a dead queue would otherwise flood the log while we poll.
       if (!failed) LOG_ERROR("Error Checking Queue");
       failed = true;
@@ -98,9 +98,9 @@ bool WaitForReply(UsbHandle handle, std::uint32_t count, bool& failed) {
   return waiting >= count;
 }
 
-bool SetFlashKeys(UsbHandle handle, std::uint8_t key1, std::uint8_t key2) {
-  if (!SendPacket(handle, {kSetFlashKeysCode, key1, key2})) return false;
-  const auto status = ReceiveStatus(handle);
+bool SetFlashKeys(TUsbLink& link, UsbHandle handle, std::uint8_t key1, std::uint8_t key2) {
+  if (!SendPacket(link, handle, {kSetFlashKeysCode, key1, key2})) return false;
+  const auto status = ReceiveStatus(link, handle);
   if (!status) return false;
   if (*status != 0) {
     LOG_ERROR("Status = ", *status);
@@ -109,9 +109,9 @@ bool SetFlashKeys(UsbHandle handle, std::uint8_t key1, std::uint8_t key2) {
   return true;
 }
 
-bool SetPage(UsbHandle handle, std::uint8_t page) {
-  if (!SendPacket(handle, {kSetPageCode, page})) return false;
-  const auto status = ReceiveStatus(handle);
+bool SetPage(TUsbLink& link, UsbHandle handle, std::uint8_t page) {
+  if (!SendPacket(link, handle, {kSetPageCode, page})) return false;
+  const auto status = ReceiveStatus(link, handle);
   if (!status) return false;
   if (*status != 0) {
     LOG_ERROR("Device Failed to Set Page");
@@ -120,14 +120,14 @@ bool SetPage(UsbHandle handle, std::uint8_t page) {
   return true;
 }
 
-bool ErasePage(UsbHandle handle, std::uint8_t page) {
-  if (!SetPage(handle, page)) {
+bool ErasePage(TUsbLink& link, UsbHandle handle, std::uint8_t page) {
+  if (!SetPage(link, handle, page)) {
     LOG_ERROR("Error Setting Page");
     return false;
   }
-  if (!SendPacket(handle, {kErasePageCode})) return false;
+  if (!SendPacket(link, handle, {kErasePageCode})) return false;
   LOG_INFO("Written code for ErasePage command");
-  const auto status = ReceiveStatus(handle);
+  const auto status = ReceiveStatus(link, handle);
   if (!status) return false;
   if (*status != 0) {
     LOG_ERROR("Device Failed to Erase Page");
@@ -136,10 +136,10 @@ bool ErasePage(UsbHandle handle, std::uint8_t page) {
   return true;
 }
 
-bool WritePage(UsbHandle handle, const std::vector<std::uint8_t>& data, std::uint8_t page,
-               std::uint16_t& crc) {
+bool WritePage(TUsbLink& link, UsbHandle handle, const std::vector<std::uint8_t>& data,
+               std::uint8_t page, std::uint16_t& crc) {
   const std::uint8_t* bytes = PageBytes(data, page);
-  if (!ErasePage(handle, page)) {
+  if (!ErasePage(link, handle, page)) {
     LOG_ERROR("Error Erasing Page", page);
     return false;
   }
@@ -148,26 +148,26 @@ bool WritePage(UsbHandle handle, const std::vector<std::uint8_t>& data, std::uin
     std::vector<std::uint8_t> packet{kWritePageCode, half};
     const std::uint8_t* halfBytes = bytes + half * kHalfPageSize;
     packet.insert(packet.end(), halfBytes, halfBytes + kHalfPageSize);
-    if (!SendPacket(handle, packet)) return false;
+    if (!SendPacket(link, handle, packet)) return false;
     LOG_INFO("Written code for WritePage command");
 
     // A missing acknowledgement skips the rest of this half: the bootloader may
     // simply be slow, and the page CRC decides in the end.
-    bool arrived = WaitForReply(handle, 1, failed);
+    bool arrived = WaitForReply(link, handle, 1, failed);
     LOG_INFO("Checked queue for initial ack (WritePage)");
     if (!arrived || failed) continue;
     std::uint8_t status = 0;
-    if (!ReadReply(handle, &status, 1, kReadError)) return false;
+    if (!ReadReply(link, handle, &status, 1, kReadError)) return false;
     LOG_INFO("Read status of initial ack (WritePage)");
     if (status != 0) {
       LOG_ERROR("Device Failed to Init Data For Page");
       return false;
     }
 
-    arrived = WaitForReply(handle, 1, failed);
+    arrived = WaitForReply(link, handle, 1, failed);
     LOG_INFO("Checked queue again for write complete (WritePage)");
     if (!arrived || failed) continue;
-    if (!ReadReply(handle, &status, 1, kReadError)) return false;
+    if (!ReadReply(link, handle, &status, 1, kReadError)) return false;
     LOG_INFO("Read status again for write complete (WritePage)");
     if (status != 0) {
       LOG_ERROR("Device Failed to Write Page");
@@ -175,11 +175,12 @@ bool WritePage(UsbHandle handle, const std::vector<std::uint8_t>& data, std::uin
     }
 
     if (half == 1) {
-      arrived = WaitForReply(handle, 2, failed);
+      arrived = WaitForReply(link, handle, 2, failed);
       LOG_INFO("Checked queue for CRC (WritePage)\n");
       if (arrived && !failed) {
         std::uint8_t reply[2] = {};
-        if (!ReadReply(handle, reply, 2, "Device Failed to read CRC at the end of page write"))
+        if (!ReadReply(link, handle, reply, 2,
+                       "Device Failed to read CRC at the end of page write"))
           return false;
         LOG_INFO("Read 2-byte CRC (WritePage)\n");
         crc = static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
@@ -189,12 +190,12 @@ bool WritePage(UsbHandle handle, const std::vector<std::uint8_t>& data, std::uin
   return !failed;
 }
 
-bool WriteSignature(UsbHandle handle) {
-  if (!SendPacket(handle,
+bool WriteSignature(TUsbLink& link, UsbHandle handle) {
+  if (!SendPacket(link, handle,
                   {kWriteSignatureCode, static_cast<std::uint8_t>(kValidationSignature & 0xFF),
                    static_cast<std::uint8_t>(kValidationSignature >> 8)}))
     return false;
-  const auto status = ReceiveStatus(handle);
+  const auto status = ReceiveStatus(link, handle);
   if (!status) return false;
   if (*status == kSignatureAlreadyWritten) {
     LOG_ERROR("Validation Signature should be erased before attempting to rewrite Signature");
@@ -221,19 +222,19 @@ void TLayerIO::GetBootloaderInfo(TBootloaderInfo& info) {
   }
   const std::uint8_t query = 0x00;
   std::uint32_t sent = 0;
-  if (UsbWrite(handle_, &query, 1, &sent) != kUsbSuccess) {
+  if (link_->Write(handle_, &query, 1, &sent) != kUsbSuccess) {
     LOG_ERROR("Error Sending Code");
     throw std::logic_error(UI_TEXT("ui", "Ошибка отправки кода."));
   }
   constexpr std::uint32_t kInfoSize = 9;
   bool failed = false;
-  const bool arrived = WaitForReply(handle_, kInfoSize, failed);
+  const bool arrived = WaitForReply(*link_, handle_, kInfoSize, failed);
   if (failed) throw std::logic_error(UI_TEXT("ui", "Ошибка проверки очереди."));
   if (!arrived) return;  // a board in its firmware does not answer the query
 
   std::uint8_t reply[kInfoSize] = {};
   std::uint32_t got = 0;
-  if (UsbRead(handle_, reply, kInfoSize, &got) != kUsbSuccess || got != kInfoSize) {
+  if (link_->Read(handle_, reply, kInfoSize, &got) != kUsbSuccess || got != kInfoSize) {
     LOG_ERROR("Error Reading Data");
     throw std::logic_error(UI_TEXT("ui", "Ошибка чтения данных."));
   }

@@ -3,8 +3,6 @@
 #include <boost/numeric/conversion/cast.hpp>
 #include <stdexcept>
 
-#include "logic/emulation_mode.h"
-
 namespace riradevir {
 namespace {
 
@@ -73,15 +71,12 @@ TCommand MakeGetControlSignalsCommand() {
 }
 
 std::uint8_t ReplyToByte(const TBytes& reply) {
-  // The emulated board answers two zero bytes to everything.
-  const bool lengthOk = EmulationMode() ? !reply.empty() : reply.size() == 1;
-  if (!lengthOk) throw std::logic_error("incoming data is not one byte");
+  if (reply.size() != 1) throw std::logic_error("incoming data is not one byte");
   return reply[0];
 }
 
 std::uint16_t ReplyToWord(const TBytes& reply) {
-  const bool lengthOk = EmulationMode() ? reply.size() >= 2 : reply.size() == 2;
-  if (!lengthOk) throw std::logic_error("register value is not 2 bytes length");
+  if (reply.size() != 2) throw std::logic_error("register value is not 2 bytes length");
   return static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
 }
 

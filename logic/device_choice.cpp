@@ -11,9 +11,22 @@
 
 namespace riradevir {
 
-int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device) {
+int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device,
+                 const std::optional<std::string>& serial) {
   const auto entries = wrapper.GetDeviceEntries(mode);
   const bool boot = mode == kBootloaderMode;
+  if (serial) {
+    for (const auto& entry : entries)
+      if (entry.serial == *serial) return static_cast<int>(entry.deviceNumber);
+    throw TUserError(
+        {boot
+             ? UI_TEXT(
+                   "ui",
+                   "Нет отладочной платы в режиме обновления микропрограммы с серийным номером %1.")
+             : UI_TEXT("ui", "Нет отладочной платы с серийным номером %1."),
+         false,
+         {TMessageText::Literal(*serial)}});
+  }
   if (device) {
     for (const auto& entry : entries)
       if (entry.deviceNumber == static_cast<std::uint32_t>(*device)) return *device;

@@ -8,12 +8,12 @@
 #include "logic/FirmwareInterface.h"
 #include "logic/FirmwareReader.h"
 #include "logic/bootloader_constants.h"
-#include "logic/emulation_mode.h"
 #include "logic/errors.h"
 #include "logic/firmware_devices.h"
 #include "logic/io_layer.h"
 #include "logic/message.h"
 #include "logic/ui_text.h"
+#include "logic/usb_link.h"
 
 namespace riradevir {
 namespace {
@@ -31,12 +31,13 @@ TMessageText PageMessage(const char* pattern, std::uint32_t page) {
 
 }  // namespace
 
-void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress) {
-  if (EmulationMode()) return;
+void ProgramFirmware(TLayerIO& layer, const TFirmwareImage& image,
+                     const TFirmwareProgress& progress) {
+  if (layer.Link().Emulated()) return;
   if (image.data.size() < kFirmwareImageSize || image.pageUsed.size() < kFirmwarePageCount)
     throw std::logic_error(UI_TEXT("ui", "Порченая прошивка."));
 
-  TLayerIO& layer = *GetLayerIO();
+  TUsbLink& link = layer.Link();
   const UsbHandle handle = layer.GetHandle();
   // The last page comes from the device, not from the image. An unknown device is refused
   // before the keys unlock its flash; with no open device the key step fails without
@@ -44,7 +45,7 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
   const std::uint8_t code = layer.GetDeviceInfo().deviceCode;
   const TFirmwareDevice* device = FindFirmwareDevice(code);
   if (device == nullptr && handle != kInvalidUsbHandle) throw UnknownDevice(code);
-  if (!SetFlashKeys(handle, kFlashKey1, kFlashKey2)) {
+  if (!SetFlashKeys(link, handle, kFlashKey1, kFlashKey2)) {
     if (handle != kInvalidUsbHandle && !layer.CheckPresent()) throw TBoardUnpluggedError();
     throw std::logic_error(UI_TEXT("ui", "Ошибка установки кодов флеш-ключей."));
   }
@@ -63,7 +64,7 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     if (progress) progress(step, page, done, total);
   };
 
-  if (!ErasePage(handle, lastPage))
+  if (!ErasePage(link, handle, lastPage))
     fail({UI_TEXT("ui", "Ошибка удаления страницы проверки сигнатуры"), false, {}});
   report(TFirmwareStep::kErase, lastPage, 0);
 
@@ -71,7 +72,7 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
   for (std::uint32_t page = kFirstApplicationPage; page <= lastPage; ++page) {
     if (image.pageUsed[page] == 0) continue;
     std::uint16_t crc = 0;
-    if (!WritePage(handle, image.data, static_cast<std::uint8_t>(page), crc))
+    if (!WritePage(link, handle, image.data, static_cast<std::uint8_t>(page), crc))
       fail(PageMessage(UI_TEXT("ui", "Ошибка записи странцы %1"), page));
     if (PageCrc(image.data, page) != crc)
       throw TUserError(
@@ -79,12 +80,12 @@ void ProgramFirmware(const TFirmwareImage& image, const TFirmwareProgress& progr
     report(TFirmwareStep::kWrite, page, ++done);
   }
 
-  if (!WriteSignature(handle))
+  if (!WriteSignature(link, handle))
     fail({UI_TEXT("ui", "Ошибка записи проверочной подписи."), false, {}});
   layer.GetBootloaderInfo(layer.GetDeviceInfo());
   if (layer.GetDeviceInfo().signature != kValidationSignature)
     fail({UI_TEXT("ui", "Ошибка проверки подписи"), false, {}});
-  if (!SetFlashKeys(handle, 0x00, 0x00))
+  if (!SetFlashKeys(link, handle, 0x00, 0x00))
     fail({UI_TEXT("ui", "Ошибка очистки кодов флеш-ключей"), false, {}});
   report(TFirmwareStep::kSign, lastPage, done);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The one link to the board: lists the attached boards, opens one, sends command
+// A board's link, seen as commands: lists the attached boards, opens one, sends command
 // packets and reads replies; answers for an emulated board in the demonstration mode.
 
 #include <array>
@@ -22,9 +22,11 @@ struct TBootloaderInfo {
   std::uint8_t deviceCode = 0;
 };
 
+class TUsbLink;
+
 class TLayerIO {
  public:
-  TLayerIO() = default;
+  explicit TLayerIO(std::shared_ptr<TUsbLink> link);
   ~TLayerIO();
   TLayerIO(const TLayerIO&) = delete;
   TLayerIO& operator=(const TLayerIO&) = delete;
@@ -51,6 +53,7 @@ class TLayerIO {
   // it, so that the user is told once; Close forgets an untold loss.
   bool TakeLossNotice() { return std::exchange(lossNotice_, false); }
   int GetMode() const { return mode_; }
+  TUsbLink& Link() const { return *link_; }
   UsbHandle GetHandle() const { return handle_; }
   TBootloaderInfo& GetDeviceInfo() { return deviceInfo_; }
 
@@ -65,6 +68,7 @@ class TLayerIO {
   void LetGoOfLostBoard();
   void FlushAfterFault(const char* what, std::size_t got, std::size_t expected);
 
+  std::shared_ptr<TUsbLink> link_;
   bool open_ = false;
   UsbHandle handle_ = kInvalidUsbHandle;
   TBootloaderInfo deviceInfo_;
@@ -79,8 +83,9 @@ class TLayerIO {
   bool lossNotice_ = false;
 };
 
+// The default board's layer (board_context.h).
 std::shared_ptr<TLayerIO> GetLayerIO();
-// Test-only: drops the process-wide layer (closing it) so the next call builds a new one.
+// Test-only: drops the default board's layer (closing it) so the next call builds a new one.
 void ResetLayerIOForTests();
 
 }  // namespace riradevir

@@ -8,13 +8,12 @@
 #include "logic/bit_utils.h"
 #include "logic/chip_ids.h"
 #include "logic/command.h"
-#include "logic/emulation_mode.h"
 #include "logic/errors.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper_log.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
-#include "logic/usb_device.h"
+#include "logic/usb_link.h"
 
 namespace riradevir {
 
@@ -23,11 +22,6 @@ const char* const kEventLogFileName = "Events.log";
 namespace {
 
 constexpr std::uint32_t kLinkTimeoutMs = 500;
-
-std::shared_ptr<TIOWrapper>& WrapperInstance() {
-  static std::shared_ptr<TIOWrapper> instance;
-  return instance;
-}
 
 // A log that has grown past the limit is started afresh.
 void TrimEventLog() {
@@ -38,27 +32,19 @@ void TrimEventLog() {
 
 }  // namespace
 
-std::shared_ptr<TIOWrapper> GetIOWrapper() {
-  auto& instance = WrapperInstance();
-  if (!instance) instance = std::make_shared<TIOWrapper>();
-  return instance;
-}
-
-void ResetIOWrapperForTests() {
-  WrapperInstance().reset();
-}
-
-TIOWrapper::TIOWrapper() : layer_(GetLayerIO()), registers_(GetRegistersSet()) {
+void StartProgramEventLog() {
   TrimEventLog();
   InitEventLog("RiraDevir", std::string("dest=file://") + kEventLogFileName);
-  settings_ = TBoardSettings{};
 }
+
+TIOWrapper::TIOWrapper(std::shared_ptr<TLayerIO> layer, std::shared_ptr<TRegistersSet> registers)
+    : layer_(std::move(layer)), registers_(std::move(registers)) {}
 
 void TIOWrapper::Connect(int deviceNumber, int mode) {
   LogAndRethrow([&] {
     layer_->SetTimeouts(kLinkTimeoutMs);
     layer_->Open(static_cast<std::uint32_t>(deviceNumber), mode);
-    if (EmulationMode() || layer_->GetMode() != kNormalMode) return;
+    if (layer_->Link().Emulated() || layer_->GetMode() != kNormalMode) return;
     if (!CheckClockGenerator()) {
       LOG_ERROR("Нету генератора");
       throw TClockMissingError();
@@ -68,7 +54,7 @@ void TIOWrapper::Connect(int deviceNumber, int mode) {
 }
 
 void TIOWrapper::UpdateFirmware(const TFirmwareImage& image, const TFirmwareProgress& progress) {
-  LogAndRethrow([&] { ProgramFirmware(image, progress); });
+  LogAndRethrow([&] { ProgramFirmware(*layer_, image, progress); });
 }
 
 void TIOWrapper::Disconnect() {
@@ -105,7 +91,7 @@ bool TIOWrapper::TakeBoardUnplugged() {
 }
 
 std::uint64_t TIOWrapper::DeviceListStamp() const {
-  return EmulationMode() ? 0 : UsbDeviceListStamp();
+  return layer_->Link().Emulated() ? 0 : layer_->Link().DeviceListStamp();
 }
 
 void TIOWrapper::RequireConnected() const {
@@ -114,7 +100,7 @@ void TIOWrapper::RequireConnected() const {
 
 bool TIOWrapper::CheckClockGenerator() {
   LOG_INFO("Проверяем наличие тактового генератора");
-  if (EmulationMode()) return true;
+  if (layer_->Link().Emulated()) return true;
   // The chip takes a register write only while its clock runs.
   const auto selReg = Register(reg::SEL_REG, kCommonChannel, kNoProfile);
   const std::uint16_t before = selReg->Read(false);

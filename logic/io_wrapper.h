@@ -1,5 +1,5 @@
 #pragma once
-// The one object through which the interface works the board: connection with the clock
+// The object through which a face works its board: connection with the clock
 // test, device listing, board settings, profile encoding and the three synthesis modes.
 
 #include <cstdint>
@@ -28,9 +28,15 @@ extern const char* const kEventLogFileName;
 // A file left by an older version may be larger: it is deleted before the log starts.
 constexpr std::uintmax_t kEventLogSizeLimit = kLogFileSizeLimit;
 
+// Trims and opens the program's event log, kEventLogFileName; the default board's wrapper does
+// it when it is built, as the program starts.
+void StartProgramEventLog();
+
 class TIOWrapper {
  public:
-  TIOWrapper();
+  // Works the board through `layer`, with the registers of `registers` (which talk through the
+  // same layer): one board context's parts (board_context.h).
+  TIOWrapper(std::shared_ptr<TLayerIO> layer, std::shared_ptr<TRegistersSet> registers);
   TIOWrapper(const TIOWrapper&) = delete;
   TIOWrapper& operator=(const TIOWrapper&) = delete;
 
@@ -94,15 +100,16 @@ class TIOWrapper {
   void WriteWideCode(int lowId, int channel, int profile, std::int64_t code);
   std::uint8_t Exchange(const std::shared_ptr<TCommandImpl>& command);
 
-  // Process-wide objects; held shared so that they outlive the wrapper.
+  // The board context's parts; held shared so that they outlive the wrapper.
   std::shared_ptr<TLayerIO> layer_;
   std::shared_ptr<TRegistersSet> registers_;
   TBoardSettings settings_;
 };
 
-// The process-wide wrapper, created by the first call (at start-up).
+// The default board's wrapper (board_context.h), created by the first call (at start-up), which
+// also starts the program's event log.
 std::shared_ptr<TIOWrapper> GetIOWrapper();
-// Test-only: drops the process-wide wrapper so the next call constructs a new one.
+// Test-only: drops the default board's wrapper so the next call constructs a new one.
 void ResetIOWrapperForTests();
 
 }  // namespace riradevir

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "eventlog/event_log.h"
+#include "logic/board_context.h"
 #include "logic/command.h"
 #include "logic/errors.h"
 #include "logic/io_layer.h"
@@ -72,6 +73,11 @@ std::shared_ptr<TFieldImpl> TRegisterImpl::GetField(std::int32_t id) const {
   return found->second;
 }
 
+TLayerIO& TRegisterImpl::Layer() const {
+  if (source_ == nullptr) throw TUsbError(kUsbInvalidHandle);
+  return source_->Layer();
+}
+
 std::uint16_t TRegisterImpl::Read(bool cached) {
   if (!HasAccess(AccessRead)) {
     LOG_WARN("Нельзя читать из этого регистра");
@@ -79,9 +85,9 @@ std::uint16_t TRegisterImpl::Read(bool cached) {
   }
   if (!cached) {
     try {
-      const auto layer = GetLayerIO();
-      layer->Write(MakeReadRegisterCommand(address_));
-      value_ = ReplyToWord(layer->Read());
+      TLayerIO& layer = Layer();
+      layer.Write(MakeReadRegisterCommand(address_));
+      value_ = ReplyToWord(layer.Read());
     } catch (const std::exception& e) {
       if (!IsLoggedWhereRaised(e)) LOG_ERROR(e.what());
       throw;
@@ -96,7 +102,7 @@ void TRegisterImpl::Write(const std::uint16_t& value) {
     return;
   }
   try {
-    GetLayerIO()->Write(MakeWriteRegisterCommand(address_, value));
+    Layer().Write(MakeWriteRegisterCommand(address_, value));
   } catch (const std::exception& e) {
     if (!IsLoggedWhereRaised(e)) LOG_ERROR(e.what());
     throw;

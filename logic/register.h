@@ -1,6 +1,6 @@
 #pragma once
 // A chip register and its bit fields. A register reads and writes itself on the board
-// through the layer I/O and keeps the last value that went to or came from the board.
+// through its board's layer I/O and keeps the last value that went to or came from the board.
 
 #include <cstdint>
 #include <map>
@@ -15,6 +15,8 @@ constexpr int AccessRead = 1;
 constexpr int AccessWrite = 2;
 
 class TRegisterImpl;
+class TLayerIO;
+class TLayerSource;
 
 // A contiguous bit range low..high of its register.
 class TFieldImpl {
@@ -45,7 +47,10 @@ using TFieldMap = std::map<std::int32_t, std::shared_ptr<TFieldImpl>>;
 
 class TRegisterImpl {
  public:
-  TRegisterImpl(std::uint16_t address, int access) : access_(access), address_(address) {}
+  // Board calls go through the layer `source` gives at the time; without one they fail as
+  // on a link that is not open.
+  TRegisterImpl(std::uint16_t address, int access, TLayerSource* source = nullptr)
+      : access_(access), address_(address), source_(source) {}
   TRegisterImpl(const TRegisterImpl&) = delete;  // fields point back at their register
   TRegisterImpl& operator=(const TRegisterImpl&) = delete;
 
@@ -69,7 +74,10 @@ class TRegisterImpl {
  private:
   std::int32_t access_;
   std::uint16_t address_;
+  TLayerIO& Layer() const;
+
   std::uint16_t value_ = 0;
+  TLayerSource* source_;
   TFieldMap fields_;
 };
 

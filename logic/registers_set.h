@@ -1,5 +1,5 @@
 #pragma once
-// The one register set: every register instance of the chip map, found by
+// A board's register set: every register instance of the chip map, found by
 // (register id, channel, profile).
 
 #include <cstdint>
@@ -28,8 +28,9 @@ class TRegisterKey {
 
 class TRegistersSet {
  public:
-  // Builds every register of the chip map with its fields.
-  TRegistersSet();
+  // Builds every register of the chip map with its fields; they talk to the board through
+  // the layer `source` gives (none: every board call fails as on a closed link).
+  explicit TRegistersSet(TLayerSource* source = nullptr);
   TRegistersSet(const TRegistersSet&) = delete;
   TRegistersSet& operator=(const TRegistersSet&) = delete;
 
@@ -42,12 +43,13 @@ class TRegistersSet {
   std::size_t Size() const { return registers_.size(); }
 
  private:
+  TLayerSource* source_;
   std::map<TRegisterKey, TRegister> registers_;
 };
 
-// The process-wide set, built completely on the first call.
+// The default board's set (board_context.h), built completely on the first call.
 std::shared_ptr<TRegistersSet> GetRegistersSet();
-// Test-only: drops the process-wide set so that the next call builds a new one.
+// Test-only: drops the default board's set so that the next call builds a new one.
 void ResetRegistersSetForTests();
 
 }  // namespace riradevir

@@ -1,7 +1,8 @@
 #pragma once
-// The USB backend: what stands behind the board's USB device operations. One backend
-// serves the process; it is chosen once at start-up (real boards through libusb, the
-// virtual board, or the recording fake in tests).
+// The USB backend: what stands behind the board's USB device operations (real boards through
+// libusb, the virtual board, or the recording fake in tests). A program's root chooses it at
+// start-up; a backend may serve several boards' links at once, each link calling it under its
+// own lock, so a backend keeps its own state safe across threads.
 
 #include <chrono>
 #include <cstdint>
@@ -76,8 +77,8 @@ class TUsbBackend {
   virtual std::uint64_t DeviceListStamp() { return 0; }
 };
 
-// The process-wide backend, which a program's root selects (logic/ does not choose one); until
-// then one that finds no boards.
+// The default board's backend (board_context.h), which a program's root selects (logic/ does
+// not choose one); until then one that finds no boards.
 std::shared_ptr<TUsbBackend> GetUsbBackend();
 // Selects the backend for the rest of the process (start-up, and tests).
 void SetUsbBackend(std::shared_ptr<TUsbBackend> backend);

@@ -1,14 +1,14 @@
 #pragma once
-// The board's USB device operations. Each wrapper holds the one process-wide USB lock
-// around its single backend call and returns the backend's status unchanged.
+// The board's USB device operations on the default board's link (board_context.h): each
+// holds that link's lock around its single backend call and returns the backend's status
+// unchanged. Code below the faces works through a TUsbLink it was given.
 
 #include <cstdint>
 
 #include "logic/usb_backend.h"
+#include "logic/usb_link.h"
 
 namespace riradevir {
-
-constexpr std::uint32_t kUsbProductStringSize = 256;
 
 UsbStatus UsbDeviceCount(std::uint32_t* count);
 // Fills a zero-terminated string of at most kUsbProductStringSize bytes.

@@ -1795,5 +1795,13 @@ Set slide switches XS2 and XS3 to MC.</translation>
         <source>Файл: код устройства %1, %2, версия %3</source>
         <translation>File: device code %1, %2, version %3</translation>
     </message>
+    <message>
+        <source>Нет отладочной платы в режиме обновления микропрограммы с серийным номером %1.</source>
+        <translation>There is no evaluation board in firmware update mode with serial number %1.</translation>
+    </message>
+    <message>
+        <source>Нет отладочной платы с серийным номером %1.</source>
+        <translation>There is no evaluation board with serial number %1.</translation>
+    </message>
 </context>
 </TS>

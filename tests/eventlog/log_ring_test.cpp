@@ -87,7 +87,7 @@ TEST(LogRing, DropsTheOldestAndReportsWhatAReaderMissed) {
   TLogRing ring(3);
   for (int i = 1; i <= 5; ++i) {
     const std::string message = std::to_string(i);
-    ring.Push({{}, LogLevel::Info, "tag", "position", message});
+    ring.Push({{}, LogLevel::Info, "tag", "position", message, {}});
   }
   EXPECT_EQ(ring.Size(), 3u);
   EXPECT_EQ(ring.LastSequence(), 5u);

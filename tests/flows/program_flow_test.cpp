@@ -282,8 +282,7 @@ TEST_F(ProgramFlow, FirmwareUpdateErrorsAreLoggedAndPassedOn) {
   auto board = backend->AddBoard(config);
   auto wrapper = GetIOWrapper();
   wrapper->Connect(0, 2);
-  ResetLayerIOForTests();  // the link is gone: the update has no device to talk to
-  GetLayerIO();
+  GetLayerIO()->Close();  // the link is gone: the update has no device to talk to
   TFirmwareImage image;
   const std::string error = ErrorOf([&] { wrapper->UpdateFirmware(image); });
   EXPECT_FALSE(error.empty());

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "logic/command.h"
-#include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/usb_backend.h"
 
@@ -131,12 +130,10 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-// The reply checks by themselves, in both modes: exactly the promised length, or the
-// promised text.
-void CheckReplyChecks(const TBytes& reply, bool emulated) {
-  SetEmulationMode(emulated);
-  const bool wordOk = emulated ? reply.size() >= 2 : reply.size() == 2;
-  const bool byteOk = emulated ? !reply.empty() : reply.size() == 1;
+// The reply checks by themselves: exactly the promised length, or the promised text.
+void CheckReplyChecks(const TBytes& reply) {
+  const bool wordOk = reply.size() == 2;
+  const bool byteOk = reply.size() == 1;
   try {
     const std::uint16_t word = ReplyToWord(reply);
     Check(wordOk && word == (reply[0] << 8 | reply[1]));
@@ -149,7 +146,6 @@ void CheckReplyChecks(const TBytes& reply, bool emulated) {
   } catch (const std::logic_error& e) {
     Check(!byteOk && std::strcmp(e.what(), "incoming data is not one byte") == 0);
   }
-  SetEmulationMode(false);
 }
 
 }  // namespace
@@ -160,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)installed;
   if (size == 0) return 0;
   const TBytes whole(data + 1, data + size);
-  CheckReplyChecks(whole, (data[0] & 1) != 0);
+  CheckReplyChecks(whole);
 
   board->Reset();
   ResetLayerIOForTests();

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TLayerIO& layer = *GetLayerIO();
   try {
     layer.Open(0, kBootloaderMode);
-    ProgramFirmware(Image());
+    ProgramFirmware(*GetLayerIO(), Image());
     // Done: both pages came back with their own CRC, and the signature was read back.
     Check(bootloader->Crcs().size() == 2);
     Check(bootloader->Crcs()[0] == PageCrc(Image().data, 9));

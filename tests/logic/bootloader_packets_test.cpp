@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "logic/FirmwareInterface.h"
+#include "logic/board_context.h"
 #include "logic/support/log_capture.h"
 #include "logic/support/scripted_bootloader.h"
 #include "logic/support/srec_files.h"
 #include "logic/usb_device.h"
+#include "logic/usb_link.h"
 #include "testing/usb_fake.h"
 
 namespace riradevir {
@@ -68,15 +70,22 @@ Logs Concat(std::initializer_list<Logs> parts) {
   return all;
 }
 
+// The default board's link, which the fake stands behind.
+TUsbLink& Link() {
+  return DefaultBoardContext().Link();
+}
+
 // An operation on the open handle; `crc` is WritePage's.
 using Operation = std::function<bool(UsbHandle, std::uint16_t& crc)>;
-const Operation kSetKeys = [](UsbHandle h, std::uint16_t&) { return SetFlashKeys(h, 0xA5, 0xF1); };
-const Operation kSetPage10 = [](UsbHandle h, std::uint16_t&) { return SetPage(h, 10); };
-const Operation kErase62 = [](UsbHandle h, std::uint16_t&) { return ErasePage(h, 62); };
-const Operation kWrite10 = [](UsbHandle h, std::uint16_t& crc) {
-  return WritePage(h, Image(), 10, crc);
+const Operation kSetKeys = [](UsbHandle h, std::uint16_t&) {
+  return SetFlashKeys(Link(), h, 0xA5, 0xF1);
 };
-const Operation kSign = [](UsbHandle h, std::uint16_t&) { return WriteSignature(h); };
+const Operation kSetPage10 = [](UsbHandle h, std::uint16_t&) { return SetPage(Link(), h, 10); };
+const Operation kErase62 = [](UsbHandle h, std::uint16_t&) { return ErasePage(Link(), h, 62); };
+const Operation kWrite10 = [](UsbHandle h, std::uint16_t& crc) {
+  return WritePage(Link(), h, Image(), 10, crc);
+};
+const Operation kSign = [](UsbHandle h, std::uint16_t&) { return WriteSignature(Link(), h); };
 
 Operation OnInvalidHandle(Operation op) {
   return [op](UsbHandle, std::uint16_t& crc) { return op(kInvalidUsbHandle, crc); };
@@ -242,7 +251,7 @@ TEST_F(BootloaderPackets, MissingRepliesPass) {
 TEST_F(BootloaderPackets, WaitForASilentBoardSleepsBetweenPolls) {
   usb_->SetSilent(true);
   bool failed = false;
-  EXPECT_FALSE(WaitForReply(handle_, 1, failed));
+  EXPECT_FALSE(WaitForReply(Link(), handle_, 1, failed));
   EXPECT_FALSE(failed);
   EXPECT_LE(usb_->Calls(UsbOp::QueueStatus).size(),
             static_cast<std::size_t>(kBootloaderReplyWait / kUsbQueuePollInterval) + 1);

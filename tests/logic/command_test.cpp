@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "common/error_of.h"
-#include "logic/emulation_mode.h"
 #include "testing/process_state.h"
 
 namespace riradevir {
@@ -92,29 +91,22 @@ class ReplyChecks : public ::testing::Test {
 
 using testing::ErrorOf;
 
+// A reply is taken only at the length its command is answered with; the demonstration
+// mode's layer answers zeros of that length, so it needs no leniency here.
 TEST_F(ReplyChecks, CheckTheReplyLength) {
   struct Case {
     TBytes reply;
-    bool emulation;
     int word;  // -1: refused
     int byte;  // -1: refused
   };
   const Case cases[] = {
-      {{0xAB, 0xCD}, false, 0xABCD, -1},
-      {{0x01}, false, -1, 0x01},
-      {{}, false, -1, -1},
-      {{0x01, 0x02, 0x03}, false, -1, -1},
-      // The demonstration mode takes the leading bytes whatever the length.
-      {{0x01, 0x02, 0x03}, true, 0x0102, 0x01},
-      {{0x00, 0x00}, true, 0x0000, 0x00},
-      // ... but never reads past the reply.
-      {{0x07}, true, -1, 0x07},
-      {{}, true, -1, -1},
+      {{0xAB, 0xCD}, 0xABCD, -1},
+      {{0x01}, -1, 0x01},
+      {{}, -1, -1},
+      {{0x01, 0x02, 0x03}, -1, -1},
   };
   for (const auto& c : cases) {
-    SetEmulationMode(c.emulation);
-    SCOPED_TRACE(::testing::Message()
-                 << "reply of " << c.reply.size() << " bytes, emulation " << c.emulation);
+    SCOPED_TRACE(::testing::Message() << "reply of " << c.reply.size() << " bytes");
     if (c.word >= 0) {
       EXPECT_EQ(ReplyToWord(c.reply), c.word);
     } else {

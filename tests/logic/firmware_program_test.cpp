@@ -67,7 +67,7 @@ class ProgramFirmwareTest : public ::testing::Test {
 
   std::string Program(const TFirmwareImage& image) {
     try {
-      ProgramFirmware(image);
+      ProgramFirmware(*GetLayerIO(), image);
     } catch (const std::logic_error& error) {
       return error.what();
     }

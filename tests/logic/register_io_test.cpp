@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "eventlog/event_log.h"
+#include "logic/board_context.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_layer.h"
 #include "logic/register.h"
@@ -89,7 +90,7 @@ class RegisterIoTest : public ::testing::Test {
 };
 
 TEST_F(RegisterIoTest, ReadSendsTheAddressAndKeepsTheReply) {
-  TRegisterImpl reg(0x1234, RW);
+  TRegisterImpl reg(0x1234, RW, &DefaultBoardContext());
   boardValue_ = {0xAB, 0xCD};
   EXPECT_EQ(reg.Read(false), 0xABCD);
   EXPECT_EQ(usb_->Writes(), (Packets{{0x10, 0x12, 0x34}}));
@@ -102,7 +103,7 @@ TEST_F(RegisterIoTest, ReadSendsTheAddressAndKeepsTheReply) {
 }
 
 TEST_F(RegisterIoTest, WriteSendsAddressAndValueWithoutReadingAReply) {
-  TRegisterImpl reg(0x1234, RW);
+  TRegisterImpl reg(0x1234, RW, &DefaultBoardContext());
   reg.Write(0xABCD);
   EXPECT_EQ(usb_->Writes(), (Packets{{0x20, 0x12, 0x34, 0xAB, 0xCD}}));
   EXPECT_THAT(usb_->Calls(UsbOp::Read), IsEmpty());
@@ -130,12 +131,12 @@ TEST_F(RegisterIoTest, RefusedAccessWarnsAndSendsNothing) {
   };
   boardValue_ = {0x12, 0x34};
   for (const auto& c : cases) {
-    TRegisterImpl reg(0x0042, c.access);
+    TRegisterImpl reg(0x0042, c.access, &DefaultBoardContext());
     EXPECT_EQ(c.action(reg), 0) << c.what;
     EXPECT_THAT(usb_->Calls(), IsEmpty()) << c.what;
     EXPECT_THAT(LogText(), HasSubstr(Record("[WARN] ", c.warning))) << c.what;
   }
-  TRegisterImpl readOnly(0x0042, AccessRead);
+  TRegisterImpl readOnly(0x0042, AccessRead, &DefaultBoardContext());
   readOnly.Write(0x5555);
   EXPECT_EQ(readOnly.Read(true), 0);  // nothing was stored either
 }
@@ -154,7 +155,7 @@ TEST_F(RegisterIoTest, FieldReadTakesItsBitsFromOneBoardRead) {
       {{0x0A, 0x50}, 4, 11, {true, false, true, false, false, true, false, true}},
   };
   for (const auto& c : cases) {
-    TRegisterImpl reg(0x0003, RW);
+    TRegisterImpl reg(0x0003, RW, &DefaultBoardContext());
     reg.AddField(1, c.low, c.high);
     boardValue_ = c.board;
     usb_->ClearCalls();
@@ -165,7 +166,7 @@ TEST_F(RegisterIoTest, FieldReadTakesItsBitsFromOneBoardRead) {
 }
 
 TEST_F(RegisterIoTest, FieldWriteWritesTheRegisterOncePerBitInAscendingOrder) {
-  TRegisterImpl reg(0x0003, RW);
+  TRegisterImpl reg(0x0003, RW, &DefaultBoardContext());
   reg.AddField(1, 4, 7);
   reg.Write(0x00F0);
   usb_->ClearCalls();
@@ -180,7 +181,7 @@ TEST_F(RegisterIoTest, FieldWriteWritesTheRegisterOncePerBitInAscendingOrder) {
 }
 
 TEST_F(RegisterIoTest, FieldWriteWiderThanTheFieldSendsNothing) {
-  TRegisterImpl reg(0x0003, RW);
+  TRegisterImpl reg(0x0003, RW, &DefaultBoardContext());
   reg.AddField(1, 4, 5);
   EXPECT_THAT(
       [&] { reg.GetField(1)->Write(BitsFromUnsigned(5)); },
@@ -189,7 +190,7 @@ TEST_F(RegisterIoTest, FieldWriteWiderThanTheFieldSendsNothing) {
 }
 
 TEST_F(RegisterIoTest, FieldWriteOnAWriteOnlyRegisterComposesOntoZero) {
-  TRegisterImpl reg(0x0005, AccessWrite);
+  TRegisterImpl reg(0x0005, AccessWrite, &DefaultBoardContext());
   reg.AddField(27, 1);
   reg.Write(0x0F00);
   usb_->ClearCalls();
@@ -226,7 +227,7 @@ class RegisterFailureTest : public RegisterIoTest,
 
 TEST_P(RegisterFailureTest, IsLoggedAndKeepsTheStoredValue) {
   const auto& c = GetParam();
-  TRegisterImpl reg(0x0042, RW);
+  TRegisterImpl reg(0x0042, RW, &DefaultBoardContext());
   reg.Write(0x1111);
   c.fault(*usb_, boardValue_);
 
@@ -254,7 +255,7 @@ TEST_F(RegisterIoTest, DemonstrationModeAnswersZeroWithoutUsb) {
   GetLayerIO()->Open(0, kNormalMode);
   usb_->ClearCalls();
 
-  TRegisterImpl reg(0x0042, RW);
+  TRegisterImpl reg(0x0042, RW, &DefaultBoardContext());
   reg.Write(0x1234);
   EXPECT_EQ(reg.Read(true), 0x1234);
   EXPECT_EQ(reg.Read(false), 0);

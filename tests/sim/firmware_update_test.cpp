@@ -94,7 +94,7 @@ class FirmwareUpdate : public ::testing::Test {
 
   std::string Program(const TFirmwareImage& image) {
     try {
-      ProgramFirmware(image);
+      ProgramFirmware(*GetLayerIO(), image);
     } catch (const std::logic_error& error) {
       return error.what();
     }
@@ -262,7 +262,8 @@ TEST_F(FirmwareProgress, FollowsTheSequenceAndCanStopIt) {
   const TFirmwareImage image = MakeImage({9, 12}, 62, 0x83);
   std::vector<std::string> steps;
   ProgramFirmware(
-      image, [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done, std::uint32_t total) {
+      *GetLayerIO(), image,
+      [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done, std::uint32_t total) {
         const char* names[] = {"erase", "write", "sign"};
         steps.push_back(std::string(names[static_cast<int>(step)]) + " " + std::to_string(page) +
                         " " + std::to_string(done) + "/" + std::to_string(total));
@@ -274,7 +275,7 @@ TEST_F(FirmwareProgress, FollowsTheSequenceAndCanStopIt) {
   const auto stop = [](TFirmwareStep step, std::uint32_t, std::uint32_t done, std::uint32_t) {
     if (step == TFirmwareStep::kWrite && done == 1) throw std::logic_error("stopped");
   };
-  EXPECT_THROW(ProgramFirmware(image, stop), std::logic_error);
+  EXPECT_THROW(ProgramFirmware(*GetLayerIO(), image, stop), std::logic_error);
   EXPECT_EQ(SelectedPages(board), (std::vector<std::uint32_t>{62, 9}));
   EXPECT_TRUE(board.Bootloader().KeysSet());
 }

@@ -1,0 +1,21 @@
+#include "eventlog/log_board.h"
+
+#include <utility>
+
+namespace riradevir {
+namespace {
+thread_local std::string currentBoard;
+}
+
+TLogBoardScope::TLogBoardScope(std::string name)
+    : previous_(std::exchange(currentBoard, std::move(name))) {}
+
+TLogBoardScope::~TLogBoardScope() {
+  currentBoard = std::move(previous_);
+}
+
+std::string_view CurrentLogBoard() {
+  return currentBoard;
+}
+
+}  // namespace riradevir
