@@ -1,6 +1,7 @@
 #include "sim/startup_backend.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "logic/usb_libusb_backend.h"
 #include "sim/composite_backend.h"
@@ -8,25 +9,40 @@
 #include "sim/virtual_board_setting.h"
 
 namespace riradevir::sim {
+namespace {
+
+// The boards `words` asks for, each behind a backend of its own, so that two of them are
+// worked at the same time from two threads; none when it asks for none.
+std::vector<std::shared_ptr<TUsbBackend>> VirtualBoards(std::string_view words) {
+  const auto config = ParseVirtualBoardSetting(words);
+  std::vector<std::shared_ptr<TUsbBackend>> boards;
+  if (!config) return boards;
+  const unsigned count = VirtualBoardCount(words);
+  for (unsigned index = 0; index < count; ++index) {
+    TBoardConfig board = *config;
+    board.serialNumber = VirtualBoardSerial(index);
+    auto backend = std::make_shared<TVirtualUsbBackend>();
+    backend->AddBoard(board);
+    boards.push_back(std::move(backend));
+  }
+  return boards;
+}
+
+}  // namespace
 
 std::shared_ptr<TUsbBackend> MakeStartupUsbBackend() {
   const char* text = std::getenv(kVirtualBoardVariable);
-  const auto config = ParseVirtualBoardSetting(text ? text : "");
-  if (!config) {
-    return MakeLibusbBackend();
-  }
-  auto virtualBoards = std::make_shared<TVirtualUsbBackend>();
-  virtualBoards->AddBoard(*config);
-  return std::make_shared<TCompositeUsbBackend>(
-      std::vector<std::shared_ptr<TUsbBackend>>{MakeLibusbBackend(), virtualBoards});
+  auto parts = VirtualBoards(text ? text : "");
+  if (parts.empty()) return MakeLibusbBackend();
+  parts.insert(parts.begin(), MakeLibusbBackend());
+  return std::make_shared<TCompositeUsbBackend>(std::move(parts));
 }
 
 std::shared_ptr<TUsbBackend> MakeVirtualUsbBackend(std::string_view words) {
-  const auto config = ParseVirtualBoardSetting(words);
-  if (!config) return MakeLibusbBackend();
-  auto boards = std::make_shared<TVirtualUsbBackend>();
-  boards->AddBoard(*config);
-  return boards;
+  auto boards = VirtualBoards(words);
+  if (boards.empty()) return MakeLibusbBackend();
+  if (boards.size() == 1) return boards.front();
+  return std::make_shared<TCompositeUsbBackend>(std::move(boards));
 }
 
 }  // namespace riradevir::sim

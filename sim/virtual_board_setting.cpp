@@ -7,6 +7,15 @@
 namespace riradevir::sim {
 namespace {
 
+// Whole numbers of at most `digits` digits; anything else is nullopt.
+std::optional<unsigned> WholeNumber(std::string_view text, std::size_t digits) {
+  if (text.empty() || text.size() > digits || !std::ranges::all_of(text, [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      }))
+    return std::nullopt;
+  return static_cast<unsigned>(std::stoul(std::string(text)));
+}
+
 std::string Lowered(std::string_view word) {
   std::string text;
   for (const char c : word) {
@@ -27,31 +36,55 @@ void Apply(const std::string& word, TBoardConfig& config) {
     config.clockPresent = false;
   } else if (word.starts_with("replug=")) {
     // Whole seconds; anything else leaves the board where it is.
-    const std::string seconds = word.substr(7);
-    if (!seconds.empty() && seconds.size() <= 4 && std::ranges::all_of(seconds, [](char c) {
-          return std::isdigit(static_cast<unsigned char>(c));
-        })) {
-      config.replugPeriod = std::chrono::seconds(std::stoi(seconds));
-    }
+    if (const auto seconds = WholeNumber(std::string_view(word).substr(7), 4))
+      config.replugPeriod = std::chrono::seconds(*seconds);
+  }
+}
+
+bool AsksForNone(const std::string& whole) {
+  return whole.empty() || whole == "0" || whole == "off" || whole == "no";
+}
+
+template <typename Visit>
+void ForEachWord(const std::string& whole, Visit&& visit) {
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    const std::size_t comma = std::min(whole.find(',', start), whole.size());
+    visit(whole.substr(start, comma - start));
+    start = comma + 1;
   }
 }
 
 }  // namespace
 
+unsigned VirtualBoardCount(std::string_view text) {
+  const std::string whole = Lowered(text);
+  if (AsksForNone(whole)) return 0;
+  unsigned count = 1;
+  ForEachWord(whole, [&](const std::string& word) {
+    if (!word.starts_with("boards=")) return;
+    // Out of range or not a number: the one board, as an unknown word asks for.
+    if (const auto n = WholeNumber(std::string_view(word).substr(7), 2);
+        n && *n >= 1 && *n <= kMaxVirtualBoards)
+      count = *n;
+  });
+  return count;
+}
+
+std::string VirtualBoardSerial(unsigned index) {
+  std::string digits = std::to_string(index + 1);
+  return "VB" + std::string(6 - std::min<std::size_t>(digits.size(), 6), '0') + digits;
+}
+
 std::optional<TBoardConfig> ParseVirtualBoardSetting(std::string_view text) {
   const std::string whole = Lowered(text);
-  if (whole.empty() || whole == "0" || whole == "off" || whole == "no") {
+  if (AsksForNone(whole)) {
     return std::nullopt;
   }
   TBoardConfig config;
   config.clockFollowsRealTime = true;
   config.recordTransfers = false;
-  std::size_t start = 0;
-  while (start <= whole.size()) {
-    const std::size_t comma = std::min(whole.find(',', start), whole.size());
-    Apply(whole.substr(start, comma - start), config);
-    start = comma + 1;
-  }
+  ForEachWord(whole, [&](const std::string& word) { Apply(word, config); });
   return config;
 }
 

@@ -46,6 +46,25 @@ TEST(StartupBackend, VariableAddsOneVirtualBoardAfterTheRealOnes) {
   EXPECT_EQ(backend->Close(handle), kUsbSuccess);
 }
 
+// Several boards at once: each with its own serial, each open on its own handle.
+TEST(StartupBackend, BoardsAsksForSeveralThatOpenTogether) {
+  ::setenv(kVirtualBoardVariable, "boards=2", 1);
+  const auto backend = MakeStartupUsbBackend();
+  ::unsetenv(kVirtualBoardVariable);
+  const auto serials = Serials(*backend);
+  ASSERT_GE(serials.size(), 2u);
+  EXPECT_EQ(serials[serials.size() - 2], "VB000001");
+  EXPECT_EQ(serials.back(), "VB000002");
+  UsbHandle first = kInvalidUsbHandle;
+  UsbHandle second = kInvalidUsbHandle;
+  const auto count = static_cast<std::uint32_t>(serials.size());
+  ASSERT_EQ(backend->Open(count - 2, first), kUsbSuccess);
+  ASSERT_EQ(backend->Open(count - 1, second), kUsbSuccess);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(backend->Close(first), kUsbSuccess);
+  EXPECT_EQ(backend->Close(second), kUsbSuccess);
+}
+
 TEST(StartupBackend, WithoutTheVariableNoVirtualBoard) {
   for (const char* value : {static_cast<const char*>(nullptr), "0"}) {
     if (value) {

@@ -57,5 +57,20 @@ TEST(VirtualBoardSetting, ReplugTakesWholeSeconds) {
   }
 }
 
+TEST(VirtualBoardSetting, BoardsAsksForSeveralEachWithItsSerial) {
+  const struct {
+    std::string_view text;
+    unsigned count;
+  } cases[] = {
+      {"1", 1},          {"boards=3", 3},  {"0x83,BOARDS=2,noclock", 2},
+      {"boards=16", 16}, {"boards=17", 1}, {"boards=0", 1},
+      {"boards=x", 1},   {"boards=", 1},   {"off", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualBoardCount(c.text), c.count) << c.text;
+  EXPECT_EQ(VirtualBoardSerial(0), "VB000001");
+  EXPECT_EQ(VirtualBoardSerial(11), "VB000012");
+}
+
 }  // namespace
 }  // namespace riradevir::sim
