@@ -33,6 +33,7 @@ constexpr char kDescription[] =
 
 struct TGlobalOptions {
   std::optional<int> device;
+  std::optional<std::string> serial;
   std::optional<std::string> virtualBoard;
   bool demo = false;
   std::optional<std::string> log;
@@ -60,6 +61,11 @@ void AddGlobalOptions(CLI::App& app, TGlobalOptions& options) {
       ->type_name("N")
       ->transform(UnsignedValue("device"))
       ->check(UpTo(9999));
+  app.add_option("--serial", options.serial,
+                 "The board with this serial number, as `list` prints it (it stays with the "
+                 "board when cables move)")
+      ->type_name("SERIAL")
+      ->excludes("--device");
   app.add_flag(
       "--virtual{1}", options.virtualBoard,
       "The virtual board instead of real ones; WORDS as RIRADEVIR_VIRTUAL_BOARD takes them "
@@ -82,13 +88,13 @@ std::shared_ptr<TUsbBackend> ChooseBackend(const TGlobalOptions& options) {
   return sim::MakeVirtualUsbBackend(*options.virtualBoard);
 }
 
-void RunPlan(const TPlan& plan, TSession& session, const std::optional<int>& device) {
+void RunPlan(const TPlan& plan, TSession& session, const TGlobalOptions& options) {
   TIOWrapper& wrapper = session.wrapper;
   if (plan.link == TLink::kNone) return plan.run(session);
   const int mode = plan.link == TLink::kBootloader ? kBootloaderMode : kNormalMode;
   // Given while disconnected, the stored settings reach the board as it connects.
   if (mode == kNormalMode) wrapper.ApplySettings(session.stored);
-  const int number = ChooseDevice(wrapper, mode, device);
+  const int number = ChooseDevice(wrapper, mode, options.device, options.serial);
   try {
     wrapper.Connect(number, mode);
     plan.run(session);
@@ -201,7 +207,7 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams,
     if (options.log) InitEventLog("RiraDevir", *options.log);
     TSession session{*wrapper,         *GetRegistersSet(), streams.out, options.json,
                      streams.terminal, kSettingsFileName,  stored};
-    RunPlan(plan, session, options.device);
+    RunPlan(plan, session, options);
   } catch (const TUsageError& e) {
     streams.out.flush();
     streams.err << e.what() << "\n";

@@ -71,11 +71,19 @@ void PrintList(TSession& session, int kind) {
   if (session.json) {
     TJson json = TJson::array();
     for (const auto& entry : entries)
-      json.push_back({{"entry", entry.deviceNumber}, {"description", entry.name}});
+      json.push_back({{"entry", entry.deviceNumber},
+                      {"description", entry.name},
+                      {"serial", entry.serial}});
     WriteJsonLine(session.out, json);
     return;
   }
-  for (const auto& entry : entries) session.out << entry.deviceNumber << "\t" << entry.name << "\n";
+  // The serial number last, so that the description stays the second column; the emulated
+  // board has none.
+  for (const auto& entry : entries) {
+    session.out << entry.deviceNumber << "\t" << entry.name;
+    if (!entry.serial.empty()) session.out << "\t" << entry.serial;
+    session.out << "\n";
+  }
 }
 
 TPlan PlanList(const TListArgs& args) {

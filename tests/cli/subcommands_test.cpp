@@ -353,6 +353,26 @@ TEST_F(Commands, JsonOutputParsesBack) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list.back()["entry"], 1);
   EXPECT_EQ(list.back()["description"], "Виртуальная отладочная плата");
+  EXPECT_EQ(list.back()["serial"], "VB000001");
+}
+
+// A board is found by its serial number wherever it sits in the plug order.
+TEST_F(Commands, SerialChoosesTheBoard) {
+  sim::TBoardConfig second;
+  second.serialNumber = "SN-2";
+  backend->AddBoard(second)->SetClockPresent(true);
+  EXPECT_EQ(Run({"list"}).out,
+            "0\tВиртуальная отладочная плата\tVB000001\n"
+            "1\tВиртуальная отладочная плата\tSN-2\n");
+  ASSERT_EQ(Run({"--serial", "SN-2", "write", "SEL_REG", "0x12"}).status, 0);
+  EXPECT_EQ(Run({"--device", "1", "read", "SEL_REG"}).out, "0x0012\n");
+  EXPECT_EQ(Run({"--device", "0", "read", "SEL_REG"}).out, "0x0000\n");
+
+  const TCliResult unknown = Run({"--serial", "SN-3", "read", "DEVID"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "Нет отладочной платы с серийным номером SN-3.\n");
+  EXPECT_EQ(TransfersOfLastRun(), 0u);
+  EXPECT_EQ(Run({"--serial", "SN-2", "--device", "1", "read", "DEVID"}).status, 2);
 }
 
 // The program's options are taken before and after the subcommand alike.
