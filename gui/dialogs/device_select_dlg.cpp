@@ -72,7 +72,12 @@ void CDeviceSelectDlg::FollowDeviceChanges() {
   RunGuarded(list_, [&] { FillList(); });
   if (!previous) return;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].name == previous->name && entries_[i].deviceNumber == previous->deviceNumber) {
+    // A board with a serial number is the same board wherever the new listing puts it.
+    const bool same = previous->serial.empty()
+                          ? entries_[i].name == previous->name &&
+                                entries_[i].deviceNumber == previous->deviceNumber
+                          : entries_[i].serial == previous->serial;
+    if (same) {
       list_->setCurrentIndex(static_cast<int>(i));
       return;
     }
@@ -89,11 +94,17 @@ void CDeviceSelectDlg::FillList() {
   listedStamp_ = wrapper_.DeviceListStamp();
   auto entries = wrapper_.GetDeviceEntries(mode);
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return ToQString(a.name).localeAwareCompare(ToQString(b.name)) < 0;
+    const int byName = ToQString(a.name).localeAwareCompare(ToQString(b.name));
+    return byName != 0 ? byName < 0 : a.serial < b.serial;
   });
   entries_ = std::move(entries);
   list_->clear();
-  for (const auto& entry : entries_) list_->addItem(TrText(entry.name));
+  // The serial number beside the description: boards of one kind look alike otherwise.
+  for (const auto& entry : entries_) {
+    QString text = TrText(entry.name);
+    if (!entry.serial.empty()) text += QStringLiteral(" (%1)").arg(ToQString(entry.serial));
+    list_->addItem(text);
+  }
   const bool any = !entries_.empty();
   if (any) list_->setCurrentIndex(0);
   ok_->setEnabled(any);

@@ -171,7 +171,7 @@ TEST_F(BoardUnplugFrameTest, TheDeviceDialogFollowsBoardsComingAndGoing) {
   dialog.DeviceList()->setCurrentIndex(1);
   const QString chosen = dialog.DeviceList()->currentText();
 
-  (chosen == "Вторая плата" ? board : second)->Unplug();
+  (chosen == "Вторая плата (VB000002)" ? board : second)->Unplug();
   EXPECT_LT(RunUntil([&] { return dialog.DeviceList()->count() == 1; }, 2s), 1s);
   EXPECT_EQ(dialog.DeviceList()->currentText(), chosen) << "the chosen board stays chosen";
 

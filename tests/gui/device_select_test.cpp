@@ -22,9 +22,10 @@ QStringList Entries(const CDeviceSelectDlg& dialog) {
   return entries;
 }
 
-sim::TBoardConfig Board(const char* description, bool inBootloader) {
+sim::TBoardConfig Board(const char* description, bool inBootloader, const char* serial) {
   sim::TBoardConfig config;
   config.description = description;
+  config.serialNumber = serial;
   config.signatureValid = !inBootloader;
   return config;
 }
@@ -33,10 +34,10 @@ class DeviceSelectTest : public TGuiTest {
  protected:
   DeviceSelectTest() {
     // Enumeration order differs from the sorted order, and the kinds are interleaved.
-    boards->AddBoard(Board("Плата Б", false));     // 0
-    boards->AddBoard(Board("Загрузчик Б", true));  // 1
-    boards->AddBoard(Board("Плата А", false));     // 2
-    boards->AddBoard(Board("Загрузчик А", true));  // 3
+    boards->AddBoard(Board("Плата Б", false, "S4"));     // 0
+    boards->AddBoard(Board("Загрузчик Б", true, "S3"));  // 1
+    boards->AddBoard(Board("Плата А", false, "S2"));     // 2
+    boards->AddBoard(Board("Загрузчик А", true, "S1"));  // 3
     UseBackend(boards);
   }
 
@@ -52,10 +53,10 @@ struct TPickCase {
 
 TEST_F(DeviceSelectTest, ListsOnlyBoardsOfTheModeSortedAndMapsTheChoiceToItsBoard) {
   const TPickCase cases[] = {
-      {kNormalMode, {"Плата А", "Плата Б"}, 0, 2},
-      {kNormalMode, {"Плата А", "Плата Б"}, 1, 0},
-      {kBootloaderMode, {"Загрузчик А", "Загрузчик Б"}, 0, 3},
-      {kBootloaderMode, {"Загрузчик А", "Загрузчик Б"}, 1, 1},
+      {kNormalMode, {"Плата А (S2)", "Плата Б (S4)"}, 0, 2},
+      {kNormalMode, {"Плата А (S2)", "Плата Б (S4)"}, 1, 0},
+      {kBootloaderMode, {"Загрузчик А (S1)", "Загрузчик Б (S3)"}, 0, 3},
+      {kBootloaderMode, {"Загрузчик А (S1)", "Загрузчик Б (S3)"}, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.pick);
@@ -98,7 +99,7 @@ TEST_F(DeviceSelectEmptyTest, OkWaitsForABoardAndRefreshFindsIt) {
 
   boards->AddBoard();
   dialog.RefreshButton()->click();
-  EXPECT_EQ(Entries(dialog), QStringList{"Виртуальная отладочная плата"});
+  EXPECT_EQ(Entries(dialog), QStringList{"Виртуальная отладочная плата (VB000001)"});
   EXPECT_EQ(dialog.DeviceList()->currentIndex(), 0);
   EXPECT_TRUE(dialog.OkButton()->isEnabled());
 }
@@ -125,7 +126,7 @@ TEST_F(DeviceSelectFailureTest, AListingErrorIsShownAndTheDialogOpensEmpty) {
   dialog.RefreshButton()->click();
   EXPECT_EQ(messages.Texts().size(), 2u);
   dialog.RefreshButton()->click();
-  EXPECT_EQ(Entries(dialog), QStringList{"Плата"});
+  EXPECT_EQ(Entries(dialog), QStringList{"Плата (1)"});
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(ScriptedBoardUnplugTest, TheDeviceDialogFollowsTheBus) {
   TScriptedUsbBoard& again = bus.AddBoard({.description = "Плата B", .serialNumber = "SN02"});
   Answer(again);
   EXPECT_LT(RunUntil([&] { return dialog.DeviceList()->count() == 1; }, 3s), 1s);
-  EXPECT_EQ(dialog.DeviceList()->currentText(), "Плата B");
+  EXPECT_EQ(dialog.DeviceList()->currentText(), "Плата B (SN02)");
   EXPECT_TRUE(dialog.OkButton()->isEnabled());
   EXPECT_TRUE(messages.Messages().empty());
 }
