@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -20,9 +21,14 @@ namespace {
 
 constexpr std::size_t kLevelCount = 4;
 
+// What a level lets through, readable without its lock: asking costs the threads of several
+// boards no shared lock while a level is wholly off or wholly on.
+enum TGate : int { kGateClosed, kGateOpen, kGateByTag };
+
 struct TLevelLogger {
   std::mutex mutex;
   TTagFilter filter;
+  std::atomic<int> gate{kGateClosed};
 };
 
 // Changed only with every level's lock held, so one level's lock is enough to read it.
@@ -108,6 +114,12 @@ void Install(std::shared_ptr<TLogSink> sink, std::array<TTagFilter, kLevelCount>
   WithAllLevelsLocked([&](TLogState& state) {
     for (std::size_t i = 0; i < kLevelCount; ++i) state.levels[i].filter = std::move(filters[i]);
     state.sink = std::move(sink);
+    for (auto& level : state.levels) {
+      const TGate gate = !state.sink || level.filter.AllOff() ? kGateClosed
+                         : level.filter.AllOn()               ? kGateOpen
+                                                              : kGateByTag;
+      level.gate.store(gate, std::memory_order_release);
+    }
     state.name = name;
     state.withTime = withTime;
   });
@@ -137,6 +149,14 @@ void InitEventLog(const std::string& name, const std::string& setupText) {
 bool IsLogEnabled(LogLevel level, std::string_view tag) {
   TLevelLogger* logger = LoggerOf(level);
   if (logger == nullptr) return false;
+  switch (logger->gate.load(std::memory_order_acquire)) {
+    case kGateClosed:
+      return false;
+    case kGateOpen:
+      return true;  // WriteLogRecord checks again under the lock
+    default:
+      break;
+  }
   std::lock_guard lock(logger->mutex);
   return State().sink != nullptr && logger->filter.IsEnabled(tag);
 }

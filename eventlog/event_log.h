@@ -22,6 +22,9 @@ enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
 class TTagFilter {
  public:
   bool IsEnabled(std::string_view tag) const;
+  // Every tag on, or every tag off.
+  bool AllOn() const { return !defaultOff_ && disabledTags_.empty(); }
+  bool AllOff() const { return defaultOff_ && enabledTags_.empty(); }
   void SetAll(bool on);
   void Set(const std::string& tag, bool on);
 

@@ -43,7 +43,9 @@ class TBoardContext final : public TLayerSource {
   TBoardContext& operator=(const TBoardContext&) = delete;
 
   TUsbLink& Link() { return *link_; }
-  TLayerIO& Layer() override { return *LayerShared(); }
+  // A context of its own keeps its parts for life, so its registers reach the layer without a
+  // lock; the default context's may be rebuilt by the test hooks.
+  TLayerIO& Layer() override { return isDefault_ ? *LayerShared() : *layer_; }
   TRegistersSet& Registers() { return *RegistersShared(); }
   TIOWrapper& Wrapper() { return *WrapperShared(); }
   std::shared_ptr<TLayerIO> LayerShared();

@@ -20,6 +20,10 @@ std::uint32_t CountOf(TUsbBackend& part, UsbStatus& failure) {
   return 0;
 }
 
+// A composite handle: (part number + 1) above kInnerBits, the part's own handle below.
+constexpr int kInnerBits = 40;
+constexpr UsbHandle kInnerMask = (UsbHandle{1} << kInnerBits) - 1;
+
 }  // namespace
 
 TCompositeUsbBackend::TCompositeUsbBackend(std::vector<std::shared_ptr<TUsbBackend>> parts)
@@ -36,48 +40,52 @@ UsbStatus TCompositeUsbBackend::DeviceCount(std::uint32_t& count) {
   return count == 0 ? failure : kUsbSuccess;
 }
 
-TUsbBackend* TCompositeUsbBackend::Locate(std::uint32_t device, std::uint32_t& local) {
+TUsbBackend* TCompositeUsbBackend::Locate(std::uint32_t device, std::uint32_t& local,
+                                          std::size_t& index) {
   UsbStatus ignored = kUsbDeviceNotFound;
-  for (const auto& part : parts_) {
-    const std::uint32_t count = CountOf(*part, ignored);
+  for (index = 0; index < parts_.size(); ++index) {
+    const std::uint32_t count = CountOf(*parts_[index], ignored);
     if (device < count) {
       local = device;
-      return part.get();
+      return parts_[index].get();
     }
     device -= count;
   }
   return nullptr;
 }
 
-bool TCompositeUsbBackend::Route(UsbHandle handle, TRoute& route) {
-  std::lock_guard lock(mutex_);
-  const auto found = routes_.find(handle);
-  if (found == routes_.end()) {
-    return false;
-  }
-  route = found->second;
+bool TCompositeUsbBackend::Route(UsbHandle handle, TRoute& route) const {
+  if (handle <= 0) return false;
+  const auto number = static_cast<std::size_t>(handle >> kInnerBits);
+  if (number == 0 || number > parts_.size()) return false;
+  route = {parts_[number - 1].get(), handle & kInnerMask};
   return true;
 }
 
 UsbStatus TCompositeUsbBackend::ProductString(std::uint32_t device, std::uint32_t option,
                                               std::string& text) {
   std::uint32_t local = 0;
-  TUsbBackend* part = Locate(device, local);
+  std::size_t index = 0;
+  TUsbBackend* part = Locate(device, local, index);
   return part ? part->ProductString(local, option, text) : kUsbDeviceNotFound;
 }
 
 UsbStatus TCompositeUsbBackend::Open(std::uint32_t device, UsbHandle& handle) {
   std::uint32_t local = 0;
-  TUsbBackend* part = Locate(device, local);
+  std::size_t index = 0;
+  TUsbBackend* part = Locate(device, local, index);
   if (!part) {
     return kUsbDeviceNotFound;
   }
   UsbHandle inner = kInvalidUsbHandle;
   const UsbStatus status = part->Open(local, inner);
   if (status == kUsbSuccess) {
-    std::lock_guard lock(mutex_);
-    handle = nextHandle_++;
-    routes_[handle] = {part, inner};
+    if (inner < 0 || inner > kInnerMask) {
+      // A part's handle that does not fit beside its number: not ours to hand out.
+      part->Close(inner);
+      return kUsbSystemError;
+    }
+    handle = static_cast<UsbHandle>(index + 1) << kInnerBits | inner;
   }
   return status;
 }
@@ -87,12 +95,7 @@ UsbStatus TCompositeUsbBackend::Close(UsbHandle handle) {
   if (!Route(handle, route)) {
     return kUsbInvalidHandle;
   }
-  const UsbStatus status = route.part->Close(route.inner);
-  if (status == kUsbSuccess) {
-    std::lock_guard lock(mutex_);
-    routes_.erase(handle);
-  }
-  return status;
+  return route.part->Close(route.inner);
 }
 
 UsbStatus TCompositeUsbBackend::Read(UsbHandle handle, std::uint8_t* buffer, std::uint32_t wanted,

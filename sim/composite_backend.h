@@ -1,13 +1,12 @@
 #pragma once
 // Several USB backends seen as one: devices numbered through the parts in order (the real
 // boards first when the libusb backend is the first part), handles of its own so that the
-// parts' handles never clash.
+// parts' handles never clash. A handle carries its part's number beside the part's own handle,
+// so that the calls of several boards' links find their part without a shared lock.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "logic/usb_backend.h"
@@ -41,13 +40,10 @@ class TCompositeUsbBackend : public TUsbBackend {
   };
 
   // The part that holds device `device` and its number there.
-  TUsbBackend* Locate(std::uint32_t device, std::uint32_t& local);
-  bool Route(UsbHandle handle, TRoute& route);
+  TUsbBackend* Locate(std::uint32_t device, std::uint32_t& local, std::size_t& index);
+  bool Route(UsbHandle handle, TRoute& route) const;
 
   std::vector<std::shared_ptr<TUsbBackend>> parts_;
-  std::mutex mutex_;
-  std::map<UsbHandle, TRoute> routes_;
-  UsbHandle nextHandle_ = 0x100;
 };
 
 }  // namespace riradevir::sim
