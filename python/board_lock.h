@@ -29,7 +29,8 @@ void RequireNoOpenBoard();
 void SetBoardOpen(bool open);
 
 // Runs `work` on the board objects without the interpreter's lock and turns its failure into
-// the Python exception of its kind: a refused argument ValueError, anything else BoardError.
+// the Python exception of its kind: a refused argument ValueError, anything else BoardError
+// or its subclass.
 template <typename Work>
 auto OnBoard(Work&& work) -> decltype(work()) {
   try {

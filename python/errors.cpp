@@ -1,5 +1,6 @@
 #include "python/errors.h"
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "logic/board_settings_fields.h"
 #include "logic/errors.h"
 #include "logic/ui_catalogue.h"
+#include "python/error_kinds.h"
 
 namespace py = pybind11;
 
@@ -15,6 +17,38 @@ namespace {
 
 PyObject* gBoardError = nullptr;
 PyObject* gConfigFileError = nullptr;
+
+// BoardError's subclasses, one a kind; kBoard is BoardError itself.
+struct TErrorClass {
+  TBoardErrorKind kind;
+  const char* name;
+  const char* doc;
+  PyObject* type = nullptr;
+};
+
+std::array<TErrorClass, 5> gErrorClasses{{
+    {TBoardErrorKind::kBoardUnplugged, "BoardUnpluggedError",
+     "The board has left the bus: every call on this Board fails so until it is closed; open a "
+     "new Board once the board is back."},
+    {TBoardErrorKind::kClockMissing, "ClockMissingError",
+     "The synthesizer's clock did not answer the connection test: the board is there, its "
+     "clock signal is not."},
+    {TBoardErrorKind::kSwitchPosition, "SwitchPositionError",
+     "The board refused a setting because a slide switch (XS2, XS3) is in the other position; "
+     "str() says which switch to move. Nothing changed on the board."},
+    {TBoardErrorKind::kLink, "LinkError",
+     "A USB operation failed: status is its USB status code, status_text its name."},
+    {TBoardErrorKind::kFirmware, "FirmwareError",
+     "A firmware update failed: the image or the device cannot be programmed, or a step "
+     "(unlocking, erasing, writing or checking a page, signing) went wrong; str() says which. "
+     "A board that left the bus meanwhile is a BoardUnpluggedError instead."},
+}};
+
+PyObject* ClassOf(TBoardErrorKind kind) {
+  for (const TErrorClass& entry : gErrorClasses)
+    if (entry.kind == kind) return entry.type;
+  return gBoardError;
+}
 
 }  // namespace
 
@@ -36,6 +70,13 @@ void AddErrorClasses(py::module_& m) {
       "where the fault came from a USB operation (else None), status_text its name.";
   gBoardError = PyErr_NewException("riradevir.BoardError", PyExc_Exception, members.ptr());
   m.add_object("BoardError", py::handle(gBoardError));
+  for (TErrorClass& entry : gErrorClasses) {
+    py::dict classMembers;
+    classMembers["__doc__"] = entry.doc;
+    const std::string qualified = std::string("riradevir.") + entry.name;
+    entry.type = PyErr_NewException(qualified.c_str(), gBoardError, classMembers.ptr());
+    m.add_object(entry.name, py::handle(entry.type));
+  }
   py::dict fileMembers;
   fileMembers["__doc__"] =
       "A configuration or firmware file that was opened but could not be read or written as "
@@ -46,12 +87,13 @@ void AddErrorClasses(py::module_& m) {
 }
 
 void RaiseBoardError(const std::exception& error) {
-  py::object instance = py::reinterpret_borrow<py::object>(gBoardError)(Told(error));
+  PyObject* type = ClassOf(BoardErrorKind(error));
+  py::object instance = py::reinterpret_borrow<py::object>(type)(Told(error));
   if (const auto* usb = dynamic_cast<const TUsbError*>(&error)) {
     instance.attr("status") = usb->Status();
     instance.attr("status_text") = UsbStatusText(usb->Status());
   }
-  PyErr_SetObject(gBoardError, instance.ptr());
+  PyErr_SetObject(type, instance.ptr());
   throw py::error_already_set();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The package's exceptions: BoardError, FileFormatError, and the Python errors
+// The package's exceptions: BoardError and its kinds, FileFormatError, and the Python errors
 // that a C++ failure becomes. Messages are in the language every face chooses.
 
 #include <pybind11/pybind11.h>
@@ -23,7 +23,8 @@ std::string Told(const std::exception& error);
 // Makes the exception classes and adds them to the module.
 void AddErrorClasses(pybind11::module_& m);
 
-// Raises BoardError with the error's message; a USB failure carries its status.
+// Raises BoardError, or its subclass for the error's kind, with the error's message; a USB
+// failure carries its status.
 [[noreturn]] void RaiseBoardError(const std::exception& error);
 
 // What the logic refuses in a task before anything is sent (a value without a code, a

@@ -46,8 +46,10 @@ Quantities are numbers in base units (Hz, degrees, seconds, volts; amplitude in 
 texts with units read as the window reads them ("10 MHz", "250 us", "-6 dB", "90 deg").
 Channels are 1 and 2, profiles 0..63.
 
-Errors: BoardError for what the board or the link did (its message is the program's own);
-ValueError for a wrong argument, raised before anything is sent; OSError subclasses for files.
+Errors: BoardError for what the board or the link did (its message is the program's own),
+or its kind: BoardUnpluggedError, ClockMissingError, SwitchPositionError, LinkError (with the
+USB status), FirmwareError; ValueError for a wrong argument, raised before anything is sent;
+OSError subclasses for files.
 
 Threads: the process holds one board at a time. Every method may be called from several
 threads at once; the calls take turns on the board, and the interpreter's lock is released
@@ -88,7 +90,8 @@ The whole file is read and checked before the board is touched. device: its entr
 as boards() lists it; the first board in its bootloader when None. progress: called as
 progress(step, page, done, total) with step "erase", "write" or "sign"; an exception it
 raises stops the update. virtual: as Board takes it. BoardError when no board is in its
-bootloader or the update fails; RuntimeError while a Board is open.)");
+bootloader, FirmwareError when the update fails (BoardUnpluggedError when the board leaves
+the bus meanwhile); RuntimeError while a Board is open.)");
 
   py::class_<TBoard>(m, "Board", kBoardDoc)
       .def(py::init<std::optional<int>, std::optional<std::string>, bool,
@@ -137,8 +140,8 @@ register that cannot be read). pandas.DataFrame(board.dump()) makes a table of i
            R"(Sets one board option by the name Board.settings uses: clock_freq (Hz, or a text
 such as "100 MHz"), the choices synthetik_control, modulation_control, transfer_method,
 control_signals and the switches adc1, adc2 (0 or 1). KeyError for an unknown name,
-ValueError for a value the option cannot take, BoardError when the board's slide switches
-refuse it.)")
+ValueError for a value the option cannot take, SwitchPositionError (a BoardError) when the
+board's slide switches refuse it.)")
       .def("harmonic", &TBoard::Harmonic, py::arg("channel"), py::arg("freq"),
            py::arg("phase") = TQuantity(0.0), py::arg("amplitude") = TQuantity(100.0),
            py::arg("offset") = TQuantity(0.0), py::arg("profile") = 0,
