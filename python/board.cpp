@@ -170,9 +170,9 @@ TBoard::TBoard(std::optional<int> device, std::optional<std::string> virtualBoar
     registers_ = GetRegistersSet();
     // Every Board starts from the window's default settings, not the previous Board's.
     wrapper_->ApplySettings(TBoardSettings{});
-    const int number = ChooseDevice(*wrapper_, kNormalMode, device);
+    const TDeviceEntry entry = ChooseDeviceEntry(*wrapper_, kNormalMode, device);
     try {
-      wrapper_->Connect(number, kNormalMode);
+      wrapper_->Connect(static_cast<int>(entry.deviceNumber), kNormalMode);
     } catch (...) {
       try {
         wrapper_->Disconnect();
@@ -184,6 +184,8 @@ TBoard::TBoard(std::optional<int> device, std::optional<std::string> virtualBoar
     }
     SetBoardOpen(true);
     open_ = true;
+    demo_ = demo;
+    description_ = entry.name;
   });
 }
 
@@ -196,6 +198,13 @@ void TBoard::Close() {
   OnBoard([&] {
     if (open_) CloseLocked();
   });
+}
+
+std::string TBoard::Repr() const {
+  // The description as boards() lists it; the serial number belongs after it.
+  std::string text = "<riradevir.Board " + py::repr(py::str(description_)).cast<std::string>();
+  text += !open_ ? " closed>" : demo_ ? " demo>" : " open>";
+  return text;
 }
 
 std::uint64_t TBoard::Read(const std::string& name, std::optional<int> channel,

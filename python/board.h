@@ -43,6 +43,8 @@ class TBoard {
 
   void Close();
   bool IsOpen() const { return open_; }
+  // <riradevir.Board 'description' open|demo|closed>
+  std::string Repr() const;
 
   // Registers.
   std::uint64_t Read(const std::string& name, std::optional<int> channel,
@@ -84,6 +86,8 @@ class TBoard {
   std::shared_ptr<TRegistersSet> registers_;
   std::array<TChannelSetup, kConfigChannelCount> setups_{};
   bool open_ = false;
+  bool demo_ = false;
+  std::string description_;  // as boards() lists it
 };
 
 }  // namespace riradevir::python

@@ -106,6 +106,7 @@ the bus meanwhile); RuntimeError while a Board is open.)");
              board.Close();
              return false;
            })
+      .def("__repr__", &TBoard::Repr)
       .def("close", &TBoard::Close,
            "Disconnects the board; later calls raise ValueError. Closing twice does nothing.")
       .def_property_readonly(
