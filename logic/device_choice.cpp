@@ -13,11 +13,16 @@ namespace riradevir {
 
 int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device,
                  const std::optional<std::string>& serial) {
+  return static_cast<int>(ChooseDeviceEntry(wrapper, mode, device, serial).deviceNumber);
+}
+
+TDeviceEntry ChooseDeviceEntry(TIOWrapper& wrapper, int mode, std::optional<int> device,
+                               const std::optional<std::string>& serial) {
   const auto entries = wrapper.GetDeviceEntries(mode);
   const bool boot = mode == kBootloaderMode;
   if (serial) {
     for (const auto& entry : entries)
-      if (entry.serial == *serial) return static_cast<int>(entry.deviceNumber);
+      if (entry.serial == *serial) return entry;
     throw TUserError(
         {boot
              ? UI_TEXT(
@@ -29,7 +34,7 @@ int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device,
   }
   if (device) {
     for (const auto& entry : entries)
-      if (entry.deviceNumber == static_cast<std::uint32_t>(*device)) return *device;
+      if (entry.deviceNumber == static_cast<std::uint32_t>(*device)) return entry;
     throw TUserError(
         {boot ? UI_TEXT("ui",
                         "Нет отладочной платы в режиме обновления микропрограммы с номером %1.")
@@ -43,7 +48,7 @@ int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device,
           {UI_TEXT("ui", "Нет отладочной платы в режиме обновления микропрограммы."), false, {}});
     throw std::logic_error(kBoardMissingMessage);
   }
-  return static_cast<int>(entries.front().deviceNumber);
+  return entries.front();
 }
 
 }  // namespace riradevir

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "logic/device_entry.h"
+
 namespace riradevir {
 
 class TIOWrapper;
@@ -15,5 +17,9 @@ class TIOWrapper;
 // The faces let the user give a number or a serial, not both; given both, the serial decides.
 int ChooseDevice(TIOWrapper& wrapper, int mode, std::optional<int> device,
                  const std::optional<std::string>& serial = std::nullopt);
+// The same choice with the board's listed entry (its description and serial), from the same
+// listing.
+TDeviceEntry ChooseDeviceEntry(TIOWrapper& wrapper, int mode, std::optional<int> device,
+                               const std::optional<std::string>& serial = std::nullopt);
 
 }  // namespace riradevir

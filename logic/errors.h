@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "logic/message.h"
 #include "logic/usb_backend.h"
 
 namespace riradevir {
@@ -33,6 +34,20 @@ class TClockMissingError : public std::logic_error {
 class TBoardUnpluggedError : public std::logic_error {
  public:
   TBoardUnpluggedError();
+};
+
+// The board refused a setting because a slide switch stands in the other position; what() says
+// which switch to move.
+class TSwitchPositionError : public std::logic_error {
+ public:
+  explicit TSwitchPositionError(const char* text) : std::logic_error(text) {}
+};
+
+// A step of a firmware update failed (or the image or the device cannot be programmed); a
+// board that left the bus meanwhile is a TBoardUnpluggedError instead.
+class TFirmwareError : public TUserError {
+ public:
+  using TUserError::TUserError;
 };
 
 // True for an error already in the event log where it was raised (a lost board is logged once,

@@ -18,10 +18,10 @@
 namespace riradevir {
 namespace {
 
-TUserError UnknownDevice(std::uint8_t code) {
+TFirmwareError UnknownDevice(std::uint8_t code) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", code);
-  return TUserError(
+  return TFirmwareError(
       {UI_TEXT("ui", "Неизвестный код устройства: %1"), false, {TMessageText::Literal(text)}});
 }
 
@@ -35,7 +35,7 @@ void ProgramFirmware(TLayerIO& layer, const TFirmwareImage& image,
                      const TFirmwareProgress& progress) {
   if (layer.Link().Emulated()) return;
   if (image.data.size() < kFirmwareImageSize || image.pageUsed.size() < kFirmwarePageCount)
-    throw std::logic_error(UI_TEXT("ui", "Порченая прошивка."));
+    throw TFirmwareError(UI_TEXT("ui", "Порченая прошивка."));
 
   TUsbLink& link = layer.Link();
   const UsbHandle handle = layer.GetHandle();
@@ -47,7 +47,7 @@ void ProgramFirmware(TLayerIO& layer, const TFirmwareImage& image,
   if (device == nullptr && handle != kInvalidUsbHandle) throw UnknownDevice(code);
   if (!SetFlashKeys(link, handle, kFlashKey1, kFlashKey2)) {
     if (handle != kInvalidUsbHandle && !layer.CheckPresent()) throw TBoardUnpluggedError();
-    throw std::logic_error(UI_TEXT("ui", "Ошибка установки кодов флеш-ключей."));
+    throw TFirmwareError(UI_TEXT("ui", "Ошибка установки кодов флеш-ключей."));
   }
   if (device == nullptr) throw UnknownDevice(code);  // not reached
 
@@ -58,7 +58,7 @@ void ProgramFirmware(TLayerIO& layer, const TFirmwareImage& image,
   // A step that fails because the board has left the bus says so, and nothing more is sent.
   const auto fail = [&](const TMessageText& message) {
     if (!layer.CheckPresent()) throw TBoardUnpluggedError();
-    throw TUserError(message);
+    throw TFirmwareError(message);
   };
   const auto report = [&](TFirmwareStep step, std::uint32_t page, std::uint32_t done) {
     if (progress) progress(step, page, done, total);
@@ -75,7 +75,7 @@ void ProgramFirmware(TLayerIO& layer, const TFirmwareImage& image,
     if (!WritePage(link, handle, image.data, static_cast<std::uint8_t>(page), crc))
       fail(PageMessage(UI_TEXT("ui", "Ошибка записи странцы %1"), page));
     if (PageCrc(image.data, page) != crc)
-      throw TUserError(
+      throw TFirmwareError(
           PageMessage(UI_TEXT("ui", "Неправильная контрольная сумма у страницы %1"), page));
     report(TFirmwareStep::kWrite, page, ++done);
   }

@@ -5,6 +5,7 @@
 #include "logic/bit_utils.h"
 #include "logic/chip_ids.h"
 #include "logic/command.h"
+#include "logic/errors.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 #include "logic/io_wrapper_log.h"
@@ -42,8 +43,8 @@ constexpr char kSignalsSwitchToMc[] = UI_TEXT(
 // A set command's reply names the slide switch that forbids the setting; `onMc` may be
 // null where that reply means success.
 void CheckBoardStatus(std::uint8_t status, const char* onExt, const char* onMc) {
-  if (status == kBoardStatusSwitchToExt) throw std::logic_error(onExt);
-  if (status == kBoardStatusSwitchToMc && onMc) throw std::logic_error(onMc);
+  if (status == kBoardStatusSwitchToExt) throw TSwitchPositionError(onExt);
+  if (status == kBoardStatusSwitchToMc && onMc) throw TSwitchPositionError(onMc);
   LOG_INFO(kSuccess);
 }
 

@@ -5,63 +5,72 @@ from typing import Literal, TypedDict
 
 __version__: str
 
-Quantity = float | str
-Path = str | PathLike[str]
+# Names only the checker sees (the runtime returns plain dicts): private, so that nobody
+# imports them from the package.
+_Quantity = float | str
+_Path = str | PathLike[str]
 
 class BoardError(Exception):
     status: int | None
     status_text: str | None
 
+class BoardUnpluggedError(BoardError): ...
+class ClockMissingError(BoardError): ...
+class SwitchPositionError(BoardError): ...
+class LinkError(BoardError): ...
+class FirmwareError(BoardError): ...
+
 class FileFormatError(OSError): ...
 
-class BoardEntry(TypedDict):
+class _BoardEntry(TypedDict):
     entry: int
     description: str
     bootloader: bool
 
-class RegisterRow(TypedDict):
+class _RegisterRow(TypedDict):
     name: str
     channel: int | None
     profile: int | Literal["all"] | None
     address: int
     value: int | None
 
-class HarmonicValues(TypedDict):
+class _HarmonicValues(TypedDict):
     frequency: float
     phase: float
     amplitude: float
     offset: float
 
-class ProducedValue(TypedDict):
+class _ProducedValue(TypedDict):
     caption: str
     quantity: Literal["frequency", "phase", "amplitude", "offset", "duration"]
     typed: float
     produced: float
     step: float
 
-class ModulationProfile(TypedDict, total=False):
-    frequency: Quantity
-    phase: Quantity
-    amplitude: Quantity
-    offset: Quantity
-    duration: Quantity
+class _ModulationProfile(TypedDict, total=False):
+    frequency: _Quantity
+    phase: _Quantity
+    amplitude: _Quantity
+    offset: _Quantity
+    duration: _Quantity
 
-class FirmwareInfo(TypedDict):
+class _FirmwareInfo(TypedDict):
     device_code: int
     description: str
     version: str
 
-def boards(virtual: str | None = None) -> list[BoardEntry]: ...
-def read_config(path: Path) -> dict[str, object]: ...
-def firmware_info(path: Path) -> FirmwareInfo: ...
+def boards(virtual: str | None = None) -> list[_BoardEntry]: ...
+def read_config(path: _Path) -> dict[str, object]: ...
+def firmware_info(path: _Path) -> _FirmwareInfo: ...
 def update_firmware(
-    path: Path,
+    path: _Path,
     device: int | None = None,
     progress: Callable[[str, int, int, int], object] | None = None,
     virtual: str | None = None,
 ) -> None: ...
 
 class Settings(MutableMapping[str, float]):
+    def __init__(self, board: Board) -> None: ...
     def __getitem__(self, name: str) -> float: ...
     def __setitem__(self, name: str, value: float | str) -> None: ...
     def __delitem__(self, name: str) -> None: ...
@@ -84,6 +93,7 @@ class Board:
         tb: TracebackType | None,
     ) -> bool: ...
     def close(self) -> None: ...
+    def __repr__(self) -> str: ...
     @property
     def closed(self) -> bool: ...
     @property
@@ -117,37 +127,37 @@ class Board:
         channel: int | None = None,
         profile: int | Literal["all"] | None = None,
     ) -> None: ...
-    def dump(self) -> list[RegisterRow]: ...
+    def dump(self) -> list[_RegisterRow]: ...
     def harmonic(
         self,
         channel: int,
-        freq: Quantity,
-        phase: Quantity = 0,
-        amplitude: Quantity = 100,
-        offset: Quantity = 0,
+        freq: _Quantity,
+        phase: _Quantity = 0,
+        amplitude: _Quantity = 100,
+        offset: _Quantity = 0,
         profile: int = 0,
-    ) -> HarmonicValues: ...
-    def modulation(self, channel: int, profiles: Sequence[ModulationProfile]) -> list[ProducedValue]: ...
+    ) -> _HarmonicValues: ...
+    def modulation(self, channel: int, profiles: Sequence[_ModulationProfile]) -> list[_ProducedValue]: ...
     def lfm(
         self,
         channel: int,
         *,
-        start_freq1: Quantity = ...,
-        deviation1: Quantity = ...,
-        start_freq2: Quantity = ...,
-        deviation2: Quantity = ...,
-        duration1: Quantity = ...,
-        duration2: Quantity = ...,
-        duration3: Quantity = ...,
-        duration4: Quantity = ...,
-        amplitude1: Quantity = ...,
-        amplitude2: Quantity = ...,
-        amplitude3: Quantity = ...,
-        amplitude4: Quantity = ...,
-        phase1: Quantity = ...,
-        phase2: Quantity = ...,
-        phase3: Quantity = ...,
-        phase4: Quantity = ...,
+        start_freq1: _Quantity = ...,
+        deviation1: _Quantity = ...,
+        start_freq2: _Quantity = ...,
+        deviation2: _Quantity = ...,
+        duration1: _Quantity = ...,
+        duration2: _Quantity = ...,
+        duration3: _Quantity = ...,
+        duration4: _Quantity = ...,
+        amplitude1: _Quantity = ...,
+        amplitude2: _Quantity = ...,
+        amplitude3: _Quantity = ...,
+        amplitude4: _Quantity = ...,
+        phase1: _Quantity = ...,
+        phase2: _Quantity = ...,
+        phase3: _Quantity = ...,
+        phase4: _Quantity = ...,
         phase_reset1: int = ...,
         phase_reset3: int = ...,
         zero_step2: int = ...,
@@ -160,12 +170,12 @@ class Board:
         correction_scale: int = ...,
         correction_min_freq: int = ...,
         sel_outputs: int = ...,
-    ) -> list[ProducedValue]: ...
+    ) -> list[_ProducedValue]: ...
     def stop(self, channel: int, mode: Literal["modulation", "lfm", "all"] = "all") -> None: ...
     def load_config(
         self,
-        path: Path,
+        path: _Path,
         start: Literal["harmonic", "modulation", "lfm"] | None = None,
         channel: int | None = None,
-    ) -> list[ProducedValue] | None: ...
-    def save_config(self, path: Path, comment: str = "") -> None: ...
+    ) -> list[_ProducedValue] | None: ...
+    def save_config(self, path: _Path, comment: str = "") -> None: ...

@@ -16,6 +16,7 @@
 #include "logic/FirmwareReader.h"
 #include "logic/codes.h"
 #include "logic/emulation_mode.h"
+#include "logic/errors.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 #include "logic/registers_set.h"
@@ -175,19 +176,30 @@ TEST_F(ProgramFlow, SettingsFollowTheSlideSwitches) {
   auto board = backend->AddBoard();
   auto wrapper = GetIOWrapper();
   wrapper->Connect(0, 1);
+  // A refusal's text, when it is of the kind the faces tell apart.
+  const auto refusal = [](auto&& call) -> std::string {
+    try {
+      call();
+    } catch (const TSwitchPositionError& error) {
+      return error.what();
+    } catch (const std::exception&) {
+      return "(another kind)";
+    }
+    return "(taken)";
+  };
 
   // At MC the microcontroller drives the chip; external inputs need EXT.
-  EXPECT_THAT(ErrorOf([&] { wrapper->SetDdsControl(1); }),
+  EXPECT_THAT(refusal([&] { wrapper->SetDdsControl(1); }),
               ::testing::HasSubstr("XS2 в положение EXT"));
-  EXPECT_THAT(ErrorOf([&] { wrapper->SetModulationControl(1); }),
+  EXPECT_THAT(refusal([&] { wrapper->SetModulationControl(1); }),
               ::testing::HasSubstr("XS3 в положение EXT"));
   board->SetSwitch(TSwitch::kXS2, TSwitchPosition::kExt);
   board->SetSwitch(TSwitch::kXS3, TSwitchPosition::kExt);
   wrapper->SetDdsControl(1);
   wrapper->SetModulationControl(1);
-  EXPECT_THAT(ErrorOf([&] { wrapper->SetDdsControl(0); }),
+  EXPECT_THAT(refusal([&] { wrapper->SetDdsControl(0); }),
               ::testing::HasSubstr("XS2 в положение MC"));
-  EXPECT_THAT(ErrorOf([&] { wrapper->SetControlSignals(1); }), ::testing::HasSubstr("XS2 и XS3"));
+  EXPECT_THAT(refusal([&] { wrapper->SetControlSignals(1); }), ::testing::HasSubstr("XS2 и XS3"));
   wrapper->SetTransferMethod(1);
   wrapper->SetDacEnabled(1, 1);
 

@@ -8,6 +8,7 @@
 #include "logic/FirmwareInterface.h"
 #include "logic/FirmwareReader.h"
 #include "logic/emulation_mode.h"
+#include "logic/errors.h"
 #include "logic/io_layer.h"
 #include "logic/support/scripted_bootloader.h"
 #include "logic/support/srec_files.h"
@@ -65,11 +66,14 @@ class ProgramFirmwareTest : public ::testing::Test {
     usb_->ClearCalls();
   }
 
+  // The failure's text; a failure of another kind says so, since the faces decide by kind.
   std::string Program(const TFirmwareImage& image) {
     try {
       ProgramFirmware(*GetLayerIO(), image);
-    } catch (const std::logic_error& error) {
+    } catch (const TFirmwareError& error) {
       return error.what();
+    } catch (const std::logic_error& error) {
+      return std::string("(not a firmware error) ") + error.what();
     }
     return "(programmed)";
   }

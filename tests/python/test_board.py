@@ -129,3 +129,17 @@ def test_another_python_gets_a_clear_error(tmp_path):
     assert "ImportError" in run.stderr
     assert "_riradevir.cpython-399-x86_64-linux-gnu.so" in run.stderr
     assert f"Python {sys.version_info.major}.{sys.version_info.minor}" in run.stderr
+
+
+@pytest.mark.parametrize(
+    "options, description, state",
+    [
+        (dict(virtual="1"), "Виртуальная отладочная плата", "open"),
+        (dict(virtual="0", demo=True), "Эмуляция устройства", "demo"),
+    ],
+)
+def test_repr_names_the_board_and_its_state(options, description, state):
+    board = riradevir.Board(**options)
+    assert repr(board) == f"<riradevir.Board {description!r} {state}>"
+    board.close()
+    assert repr(board) == f"<riradevir.Board {description!r} closed>"

@@ -1,31 +1,9 @@
 # Configuration files with and without a board, and firmware images on a board in its
 # bootloader. Images are real Intel HEX files made by srec_cat.
-import random
-import subprocess
-
 import pytest
 
 import riradevir
-
-
-def make_hex(directory, pieces, name="fw.hex"):
-    """pieces: (address, bytes) -> an Intel HEX file as the vendor's tools write it."""
-    command = ["srec_cat"]
-    for number, (address, data) in enumerate(pieces):
-        binary = directory / f"{name}.{number}.bin"
-        binary.write_bytes(bytes(data))
-        command += [str(binary), "-binary", "-offset", str(address)]
-    hex_file = directory / name
-    command += ["-o", str(hex_file), "-intel", "-address-length=2", "-crlf"]
-    subprocess.run(command, check=True)
-    return hex_file
-
-
-@pytest.fixture
-def image(tmp_path):
-    # Code in pages 9 and 10; device code 0x84 and version 1.5 end page 124.
-    code = bytes(random.Random(18).randrange(256) for _ in range(1024))
-    return make_hex(tmp_path, [(0x1200, code), (0xF9FB, [0x84, 0x01, 0x05])])
+from hex_files import make_hex
 
 
 def test_a_saved_configuration_reads_back_without_a_board(board, tmp_path):
