@@ -34,7 +34,7 @@ struct TLevelLogger {
 // Changed only with every level's lock held, so one level's lock is enough to read it.
 struct TLogState {
   std::array<TLevelLogger, kLevelCount> levels;
-  std::shared_ptr<TLogSink> sink;  // none before InitEventLog: records are dropped
+  std::shared_ptr<TLogSink> sink;  // none before InitEventLog: records reach only observers
   // Views inside the program; they outlive set-ups and resets, their owners remove them.
   std::vector<std::shared_ptr<TLogObserver>> observers;
   std::string name;
@@ -109,6 +109,17 @@ void WithAllLevelsLocked(Change&& change) {
   change(State());
 }
 
+// With every level's lock held.
+void UpdateGates(TLogState& state) {
+  const bool anyReceiver = state.sink || !state.observers.empty();
+  for (auto& level : state.levels) {
+    const TGate gate = !anyReceiver || level.filter.AllOff() ? kGateClosed
+                       : level.filter.AllOn()                ? kGateOpen
+                                                             : kGateByTag;
+    level.gate.store(gate, std::memory_order_release);
+  }
+}
+
 void Install(std::shared_ptr<TLogSink> sink, std::array<TTagFilter, kLevelCount> filters,
              const std::string& name, bool withTime) {
   WithAllLevelsLocked([&](TLogState& state) {
@@ -158,7 +169,8 @@ bool IsLogEnabled(LogLevel level, std::string_view tag) {
       break;
   }
   std::lock_guard lock(logger->mutex);
-  return State().sink != nullptr && logger->filter.IsEnabled(tag);
+  const auto& state = State();
+  return (state.sink != nullptr || !state.observers.empty()) && logger->filter.IsEnabled(tag);
 }
 
 void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view position,
@@ -167,7 +179,7 @@ void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view posit
   if (logger == nullptr) return;
   std::lock_guard lock(logger->mutex);
   const auto& state = State();
-  if (state.sink == nullptr || !logger->filter.IsEnabled(tag)) return;
+  if ((state.sink == nullptr && state.observers.empty()) || !logger->filter.IsEnabled(tag)) return;
   const std::string_view board = CurrentLogBoard();
   std::string named;
   if (!board.empty()) {
@@ -179,13 +191,17 @@ void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view posit
         std::chrono::system_clock::now(), level, tag, position, message, board};
     for (const auto& observer : state.observers) observer->OnLogRecord(record);
   }
-  state.sink->Write(
-      level, log_format::FormatLogLine(level, state.withTime, state.name, position, message));
+  if (state.sink)
+    state.sink->Write(
+        level, log_format::FormatLogLine(level, state.withTime, state.name, position, message));
 }
 
 void AddLogObserver(std::shared_ptr<TLogObserver> observer) {
   if (!observer) return;
-  WithAllLevelsLocked([&](TLogState& state) { state.observers.push_back(std::move(observer)); });
+  WithAllLevelsLocked([&](TLogState& state) {
+    state.observers.push_back(std::move(observer));
+    UpdateGates(state);
+  });
 }
 
 void RemoveLogObserver(const TLogObserver* observer) {
@@ -197,6 +213,7 @@ void RemoveLogObserver(const TLogObserver* observer) {
     if (found == observers.end()) return;
     removed = std::move(*found);
     observers.erase(found);
+    UpdateGates(state);
   });
 }
 

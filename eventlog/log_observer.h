@@ -1,8 +1,8 @@
 #pragma once
 // In-process receivers of the event log's records, beside its one destination: a view of
 // the log inside the program. An observer sees every record that passes the level's filter,
-// in the order each level writes them, as parts rather than a formatted line; what the
-// destination receives does not change.
+// in the order each level writes them, as parts rather than a formatted line, also while the
+// log has no destination; what the destination receives does not change.
 
 #include <chrono>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "python/board.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -7,17 +8,16 @@
 #include "logic/board_settings_fields.h"
 #include "logic/device_choice.h"
 #include "logic/device_entry.h"
-#include "logic/emulation_mode.h"
 #include "logic/messages.h"
 #include "logic/mode_checks.h"
 #include "logic/mode_start.h"
 #include "logic/signal_preview.h"
+#include "logic/usb_link.h"
 #include "logic/value_rules.h"
-#include "python/board_lock.h"
+#include "python/board_calls.h"
 #include "python/errors.h"
 #include "python/files.h"
 #include "python/records.h"
-#include "sim/startup_backend.h"
 
 namespace py = pybind11;
 
@@ -119,18 +119,12 @@ void RequireAccessible(const TRegisterTarget& target, int access) {
 
 }  // namespace
 
-std::shared_ptr<TUsbBackend> ChooseBackend(const std::optional<std::string>& virtualBoard) {
-  return virtualBoard ? sim::MakeVirtualUsbBackend(*virtualBoard) : sim::MakeStartupUsbBackend();
-}
-
 py::list ListBoards(const std::optional<std::string>& virtualBoard) {
   std::vector<TDeviceEntry> normal, bootloader;
-  OnBoard([&] {
-    RequireNoOpenBoard();
-    SetUsbBackend(ChooseBackend(virtualBoard));
-    const auto wrapper = GetIOWrapper();
-    normal = wrapper->GetDeviceEntries(kNormalMode);
-    bootloader = wrapper->GetDeviceEntries(kBootloaderMode);
+  TBoardContext context(SharedBus(virtualBoard));
+  OnBoard(context, [&] {
+    normal = context.Wrapper().GetDeviceEntries(kNormalMode);
+    bootloader = context.Wrapper().GetDeviceEntries(kBootloaderMode);
   });
   py::list boards;
   for (const auto* entries : {&normal, &bootloader})
@@ -138,6 +132,7 @@ py::list ListBoards(const std::optional<std::string>& virtualBoard) {
       py::dict item;
       item["entry"] = entry.deviceNumber;
       item["description"] = entry.name;
+      item["serial"] = entry.serial;
       item["bootloader"] = entries == &bootloader;
       boards.append(item);
     }
@@ -146,31 +141,44 @@ py::list ListBoards(const std::optional<std::string>& virtualBoard) {
 
 template <typename Action>
 auto TBoard::Work(Action&& work) -> decltype(work()) {
-  return OnBoard([&]() -> decltype(work()) {
+  return OnBoard(*context_, [&]() -> decltype(work()) {
     if (!open_) throw std::invalid_argument("the Board is closed");
     return work();
   });
 }
 
 TBoard::TBoard(std::optional<int> device, std::optional<std::string> virtualBoard, bool demo,
-               std::optional<std::string> log) {
+               std::optional<std::string> log, std::optional<std::string> serial) {
   if (device && *device < 0) throw py::value_error("device must be an entry number");
-  OnBoard([&] {
-    RequireNoOpenBoard();
-    if (log) {
-      try {
-        InitEventLog("RiraDevir", *log);
-      } catch (const std::exception& e) {
-        throw std::invalid_argument(std::string("log: ") + e.what());
-      }
+  if (device && serial) throw py::value_error("give device or serial, not both");
+  if (log) {
+    // The event log is one per process: the set-up given last is the one that holds.
+    try {
+      InitEventLog("RiraDevir", *log);
+    } catch (const std::exception& e) {
+      throw py::value_error(std::string("log: ") + e.what());
     }
-    SetUsbBackend(ChooseBackend(virtualBoard));
-    SetEmulationMode(demo);
-    wrapper_ = GetIOWrapper();
-    registers_ = GetRegistersSet();
-    // Every Board starts from the window's default settings, not the previous Board's.
-    wrapper_->ApplySettings(TBoardSettings{});
-    const TDeviceEntry entry = ChooseDeviceEntry(*wrapper_, kNormalMode, device);
+  }
+  bus_ = SharedBus(virtualBoard);
+  context_ = std::make_unique<TBoardContext>(bus_);
+  wrapper_ = &context_->Wrapper();
+  registers_ = &context_->Registers();
+  context_->Link().SetEmulated(demo);
+  OnBoard(*context_, [&] {
+    TDeviceEntry entry;
+    if (device || serial || demo) {
+      entry = ChooseDeviceEntry(*wrapper_, kNormalMode, device, serial);
+    } else {
+      // The first board that no other Board of the process holds.
+      const auto entries = wrapper_->GetDeviceEntries(kNormalMode);
+      const auto free = std::find_if(entries.begin(), entries.end(), [&](const auto& listed) {
+        return !TBoardClaim::Held(bus_, listed);
+      });
+      entry = free != entries.end() ? *free : ChooseDeviceEntry(*wrapper_, kNormalMode, {});
+    }
+    if (!demo) claim_ = TBoardClaim(bus_, entry);
+    // Named in the event log by its serial while the process works more than one board.
+    if (!entry.serial.empty()) context_->SetLogName(entry.serial);
     try {
       wrapper_->Connect(static_cast<int>(entry.deviceNumber), kNormalMode);
     } catch (...) {
@@ -179,30 +187,30 @@ TBoard::TBoard(std::optional<int> device, std::optional<std::string> virtualBoar
       } catch (const std::exception&) {
         // The first failure is the one to report.
       }
-      SetEmulationMode(false);
       throw;
     }
-    SetBoardOpen(true);
     open_ = true;
     demo_ = demo;
     description_ = entry.name;
+    serial_ = entry.serial;
   });
 }
 
 TBoard::~TBoard() {
   if (!open_) return;
-  OnBoardQuietly([&] { CloseLocked(); });
+  OnBoardQuietly(*context_, [&] { CloseLocked(); });
 }
 
 void TBoard::Close() {
-  OnBoard([&] {
+  OnBoard(*context_, [&] {
     if (open_) CloseLocked();
   });
 }
 
 std::string TBoard::Repr() const {
-  // The description as boards() lists it; the serial number belongs after it.
+  // The description and the serial number as boards() lists them.
   std::string text = "<riradevir.Board " + py::repr(py::str(description_)).cast<std::string>();
+  if (!serial_.empty()) text += " " + serial_;
   text += !open_ ? " closed>" : demo_ ? " demo>" : " open>";
   return text;
 }
@@ -467,14 +475,8 @@ TRegister TBoard::Get(const TRegisterTarget& target) const {
 
 void TBoard::CloseLocked() {
   open_ = false;
-  SetBoardOpen(false);
-  try {
-    wrapper_->Disconnect();
-  } catch (...) {
-    SetEmulationMode(false);
-    throw;
-  }
-  SetEmulationMode(false);
+  const TBoardClaim released(std::move(claim_));
+  wrapper_->Disconnect();
 }
 
 }  // namespace riradevir::python

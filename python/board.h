@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/board_context.h"
 #include "logic/channel_setup.h"
 #include "logic/config_file.h"
 #include "logic/io_wrapper.h"
@@ -21,13 +22,10 @@
 #include "logic/register_lookup.h"
 #include "logic/registers_set.h"
 #include "logic/usb_backend.h"
+#include "python/board_calls.h"
 #include "python/values.h"
 
 namespace riradevir::python {
-
-// The virtual board the words ask for, or the real boards (plus the virtual one that
-// RIRADEVIR_VIRTUAL_BOARD asks for).
-std::shared_ptr<TUsbBackend> ChooseBackend(const std::optional<std::string>& virtualBoard);
 
 // boards(): every board of both kinds.
 pybind11::list ListBoards(const std::optional<std::string>& virtualBoard);
@@ -35,7 +33,7 @@ pybind11::list ListBoards(const std::optional<std::string>& virtualBoard);
 class TBoard {
  public:
   TBoard(std::optional<int> device, std::optional<std::string> virtualBoard, bool demo,
-         std::optional<std::string> log);
+         std::optional<std::string> log, std::optional<std::string> serial);
   TBoard(const TBoard&) = delete;
   TBoard& operator=(const TBoard&) = delete;
   // A Board dropped without close(): disconnect quietly.
@@ -43,7 +41,7 @@ class TBoard {
 
   void Close();
   bool IsOpen() const { return open_; }
-  // <riradevir.Board 'description' open|demo|closed>
+  // <riradevir.Board 'description' serial open|demo|closed>
   std::string Repr() const;
 
   // Registers.
@@ -82,12 +80,17 @@ class TBoard {
 
   void CloseLocked();
 
-  std::shared_ptr<TIOWrapper> wrapper_;
-  std::shared_ptr<TRegistersSet> registers_;
+  // This board's link, layer, register set and wrapper; the bus may be shared with other Boards.
+  std::shared_ptr<TUsbBackend> bus_;
+  std::unique_ptr<TBoardContext> context_;
+  TBoardClaim claim_;
+  TIOWrapper* wrapper_ = nullptr;
+  TRegistersSet* registers_ = nullptr;
   std::array<TChannelSetup, kConfigChannelCount> setups_{};
   bool open_ = false;
   bool demo_ = false;
   std::string description_;  // as boards() lists it
+  std::string serial_;
 };
 
 }  // namespace riradevir::python

@@ -2,11 +2,9 @@
 
 #include "logic/device_choice.h"
 #include "logic/device_entry.h"
-#include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
-#include "logic/usb_backend.h"
 #include "python/board.h"
-#include "python/board_lock.h"
+#include "python/board_calls.h"
 #include "python/errors.h"
 #include "python/records.h"
 
@@ -55,7 +53,9 @@ py::dict ConfigDict(const std::filesystem::path& path) {
 
 void UpdateFirmware(const std::filesystem::path& path, std::optional<int> device,
                     std::optional<py::function> progress,
-                    const std::optional<std::string>& virtualBoard) {
+                    const std::optional<std::string>& virtualBoard,
+                    const std::optional<std::string>& serial) {
+  if (device && serial) throw py::value_error("give device or serial, not both");
   const TFirmwareImage image = LoadImage(path);
   TFirmwareProgress report;
   if (progress) {
@@ -68,12 +68,10 @@ void UpdateFirmware(const std::filesystem::path& path, std::optional<int> device
       (*progress)(name, page, done, total);
     };
   }
-  OnBoard([&] {
-    RequireNoOpenBoard();
-    SetUsbBackend(ChooseBackend(virtualBoard));
-    SetEmulationMode(false);
-    const auto wrapper = GetIOWrapper();
-    wrapper->Connect(ChooseDevice(*wrapper, kBootloaderMode, device), kBootloaderMode);
+  TBoardContext context(SharedBus(virtualBoard));
+  OnBoard(context, [&] {
+    TIOWrapper* wrapper = &context.Wrapper();
+    wrapper->Connect(ChooseDevice(*wrapper, kBootloaderMode, device, serial), kBootloaderMode);
     try {
       wrapper->UpdateFirmware(image, report);
     } catch (...) {

@@ -24,6 +24,7 @@ pybind11::dict ConfigDict(const std::filesystem::path& path);
 // update_firmware(): the image written to a board in its bootloader.
 void UpdateFirmware(const std::filesystem::path& path, std::optional<int> device,
                     std::optional<pybind11::function> progress,
-                    const std::optional<std::string>& virtualBoard);
+                    const std::optional<std::string>& virtualBoard,
+                    const std::optional<std::string>& serial);
 
 }  // namespace riradevir::python

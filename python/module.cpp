@@ -2,12 +2,8 @@
 // model and the configuration and firmware files, turned into Python calls. It formats and
 // asks; every decision is the logic's. This file names the calls and their documentation; the
 // work is in board.cpp (the Board class), files.cpp, values.cpp and records.cpp (arguments and
-// results), errors.cpp (the exceptions) and board_lock.cpp.
-//
-// The wrapper, the register set, the USB backend and the demonstration flag are process-wide,
-// so one Board is open at a time. Every call that works the board holds one lock and releases
-// the interpreter's lock meanwhile: calls from several threads run one after another while
-// other Python threads go on.
+// results), errors.cpp (the exceptions), board_calls.cpp (each board's context and its calls)
+// and log_forwarding.cpp (the event log into Python's logging).
 #include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -16,6 +12,7 @@
 #include "python/board.h"
 #include "python/errors.h"
 #include "python/files.h"
+#include "python/log_forwarding.h"
 #include "python/records.h"
 #include "python/values.h"
 #include "riradevir_version.h"
@@ -29,14 +26,20 @@ namespace rp = riradevir::python;
 
 constexpr char kBoardDoc[] = R"(A connection to one board, opened by the constructor.
 
-Board(device=None, virtual=None, demo=False, log=None)
+Board(device=None, virtual=None, demo=False, log=None, serial=None)
 
-device   the entry number as boards() lists it; the first board when None.
-virtual  a virtual board instead of real ones, in the words RIRADEVIR_VIRTUAL_BOARD takes:
-         "1", "boot", "0x83,noclock". None: the real boards (plus the virtual one that
+device   the entry number as boards() lists it (the plug order); the first board when None.
+serial   the board's serial number as boards() lists it, which stays with the board when
+         cables move; not with device.
+virtual  virtual boards instead of real ones, in the words RIRADEVIR_VIRTUAL_BOARD takes:
+         "1", "boot", "0x83,noclock", "boards=2". Every Board of the process with the same
+         words is on the same virtual bus. None: the real boards (plus the virtual ones that
          RIRADEVIR_VIRTUAL_BOARD asks for).
 demo     the demonstration mode: an emulated board, nothing reaches USB.
-log      the event log set-up string, e.g. "dest=file://Events.log"; None logs nothing.
+log      the event log set-up string, e.g. "dest=file://Events.log". The event log is one
+         per process: the set-up given last holds, for every board (records name their board
+         while more than one is open). None leaves it as it is (nothing logged until some
+         Board or forward_log() sets it up).
 
 Connecting includes the clock test. A new Board starts from the default settings (100 MHz
 clock, everything controlled by the microcontroller, both DACs off). Use it as a context
@@ -51,9 +54,11 @@ or its kind: BoardUnpluggedError, ClockMissingError, SwitchPositionError, LinkEr
 USB status), FirmwareError; ValueError for a wrong argument, raised before anything is sent;
 OSError subclasses for files.
 
-Threads: the process holds one board at a time. Every method may be called from several
-threads at once; the calls take turns on the board, and the interpreter's lock is released
-while one waits for the board, so other Python threads (an instrument's, a plot's) run on.)";
+Several boards: any number of Boards may be open together, each on its own board. Every
+method may be called from several threads at once: calls on one board take turns, calls on
+two boards run at the same time, and the interpreter's lock is released while one waits for
+its board, so other Python threads (an instrument's, a plot's) run on. One board leaving the
+bus or failing touches no other.)";
 
 }  // namespace
 
@@ -65,8 +70,16 @@ PYBIND11_MODULE(_riradevir, m) {
 
   m.def("boards", &rp::ListBoards, py::arg("virtual") = py::none(),
         R"(The boards attached, as a list of dicts: entry (the number Board(device=) takes),
-description, and bootloader (True for a board in its bootloader, which only
-update_firmware() opens). virtual: as Board takes it. RuntimeError while a Board is open.)");
+description, serial (the number Board(serial=) takes; empty for the emulated board) and
+bootloader (True for a board in its bootloader, which only update_firmware() opens).
+virtual: as Board takes it.)");
+
+  m.def("forward_log", &rp::ForwardLog, py::arg("logger"),
+        R"(Sends the event log's records also to Python's logging: logger is a logging.Logger
+or a logger's name ("riradevir"); None stops it. Each record is logged at its level, with
+the extra attributes board (the board's serial number while more than one board is open,
+else empty), log_tag and position. Records reach the logger when a call of this package
+returns; the records are the log's own (Russian) texts.)");
 
   m.def("read_config", &rp::ConfigDict, py::arg("path"),
         R"(The contents of a configuration file (*.ebs) as plain data, without a board: a dict
@@ -84,20 +97,22 @@ description and version ("major.minor"). FileFormatError for a file that is no i
 
   m.def("update_firmware", &rp::UpdateFirmware, py::arg("path"), py::arg("device") = py::none(),
         py::arg("progress") = py::none(), py::arg("virtual") = py::none(),
+        py::arg("serial") = py::none(),
         R"(Writes a firmware image (Intel HEX) to a board in its bootloader.
 
 The whole file is read and checked before the board is touched. device: its entry number
-as boards() lists it; the first board in its bootloader when None. progress: called as
+as boards() lists it; the first board in its bootloader when None; serial: its serial
+number instead (not with device). progress: called as
 progress(step, page, done, total) with step "erase", "write" or "sign"; an exception it
 raises stops the update. virtual: as Board takes it. BoardError when no board is in its
 bootloader, FirmwareError when the update fails (BoardUnpluggedError when the board leaves
-the bus meanwhile); RuntimeError while a Board is open.)");
+the bus meanwhile).)");
 
   py::class_<TBoard>(m, "Board", kBoardDoc)
       .def(py::init<std::optional<int>, std::optional<std::string>, bool,
-                    std::optional<std::string>>(),
+                    std::optional<std::string>, std::optional<std::string>>(),
            py::arg("device") = py::none(), py::arg("virtual") = py::none(), py::arg("demo") = false,
-           py::arg("log") = py::none())
+           py::arg("log") = py::none(), py::arg("serial") = py::none())
       .def(
           "__enter__", [](TBoard& board) -> TBoard& { return board; },
           py::return_value_policy::reference)

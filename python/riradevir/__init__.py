@@ -42,6 +42,7 @@ from ._riradevir import (
     __version__,
     boards,
     firmware_info,
+    forward_log,
     read_config,
     update_firmware,
 )
@@ -70,6 +71,7 @@ __all__ = [
     "__version__",
     "boards",
     "firmware_info",
+    "forward_log",
     "read_config",
     "update_firmware",
 ]

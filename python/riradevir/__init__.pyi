@@ -1,3 +1,4 @@
+import logging
 from collections.abc import Callable, Iterator, MutableMapping, Sequence
 from os import PathLike
 from types import TracebackType
@@ -25,6 +26,7 @@ class FileFormatError(OSError): ...
 class _BoardEntry(TypedDict):
     entry: int
     description: str
+    serial: str
     bootloader: bool
 
 class _RegisterRow(TypedDict):
@@ -67,7 +69,9 @@ def update_firmware(
     device: int | None = None,
     progress: Callable[[str, int, int, int], object] | None = None,
     virtual: str | None = None,
+    serial: str | None = None,
 ) -> None: ...
+def forward_log(logger: logging.Logger | str | None) -> None: ...
 
 class Settings(MutableMapping[str, float]):
     def __init__(self, board: Board) -> None: ...
@@ -84,6 +88,7 @@ class Board:
         virtual: str | None = None,
         demo: bool = False,
         log: str | None = None,
+        serial: str | None = None,
     ) -> None: ...
     def __enter__(self) -> Board: ...
     def __exit__(

@@ -39,11 +39,13 @@ def test_the_context_manager_disconnects_also_on_an_exception():
         again.read("SEL_REG")
 
 
-def test_one_board_at_a_time(board):
-    with pytest.raises(RuntimeError):
+def test_a_board_another_board_holds_is_refused(board):
+    with pytest.raises(RuntimeError, match="VB000001.*another Board"):
         riradevir.Board(virtual="1")
-    with pytest.raises(RuntimeError):
-        riradevir.boards(virtual="1")
+    with pytest.raises(RuntimeError, match="another Board"):
+        riradevir.Board(virtual="1", serial="VB000001")
+    # Listing goes on beside it.
+    assert [b["serial"] for b in riradevir.boards(virtual="1")] == ["VB000001"]
 
 
 @pytest.mark.parametrize(
@@ -134,12 +136,12 @@ def test_another_python_gets_a_clear_error(tmp_path):
 @pytest.mark.parametrize(
     "options, description, state",
     [
-        (dict(virtual="1"), "Виртуальная отладочная плата", "open"),
-        (dict(virtual="0", demo=True), "Эмуляция устройства", "demo"),
+        (dict(virtual="1"), "'Виртуальная отладочная плата' VB000001", "open"),
+        (dict(virtual="0", demo=True), "'Эмуляция устройства'", "demo"),
     ],
 )
 def test_repr_names_the_board_and_its_state(options, description, state):
     board = riradevir.Board(**options)
-    assert repr(board) == f"<riradevir.Board {description!r} {state}>"
+    assert repr(board) == f"<riradevir.Board {description} {state}>"
     board.close()
-    assert repr(board) == f"<riradevir.Board {description!r} closed>"
+    assert repr(board) == f"<riradevir.Board {description} closed>"
