@@ -14,6 +14,7 @@
 #include <string>
 
 #include "eventlog/log_board.h"
+#include "logic/layer_source.h"
 #include "logic/usb_backend.h"
 
 namespace riradevir {
@@ -22,16 +23,6 @@ class TIOWrapper;
 class TLayerIO;
 class TRegistersSet;
 class TUsbLink;
-
-// Where the registers of a set find the layer they talk through: the context's layer as it
-// is at the moment of the call.
-class TLayerSource {
- public:
-  virtual TLayerIO& Layer() = 0;
-
- protected:
-  ~TLayerSource() = default;
-};
 
 class TBoardContext final : public TLayerSource {
  public:

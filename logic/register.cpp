@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "eventlog/event_log.h"
-#include "logic/board_context.h"
 #include "logic/command.h"
 #include "logic/errors.h"
 #include "logic/io_layer.h"
+#include "logic/layer_source.h"
 #include "logic/ui_text.h"
 
 RIRADEVIR_LOG_SOURCE("register", "logic/register.cpp")
