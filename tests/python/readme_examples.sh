@@ -33,8 +33,8 @@ for script in example*.py; do
     echo "FAILED: $script"; cat "$script"; echo "-- stderr:"; cat "$script.err"
   fi
 done
-if ((count != 2)); then
-  echo "expected 2 example scripts, found $count"
+if ((count != 3)); then
+  echo "expected 3 example scripts, found $count"
   exit 1
 fi
 echo "$((count - failed)) passed, $failed failed"
