@@ -1,0 +1,310 @@
+#include "server/instrument.h"
+
+#include <stdexcept>
+
+#include "eventlog/event_log.h"
+#include "logic/errors.h"
+#include "logic/io_wrapper.h"
+#include "logic/messages.h"
+#include "logic/mode_start.h"
+#include "logic/ui_catalogue.h"
+#include "logic/value_rules.h"
+#include "riradevir_version.h"
+#include "server/scpi_format.h"
+
+RIRADEVIR_LOG_SOURCE("server", "server/instrument.cpp")
+
+namespace riradevir::scpi {
+namespace {
+
+using I = TInstrument;
+
+// The board is not connected (yet, or again after it left the bus).
+class TNotConnectedError : public std::logic_error {
+ public:
+  TNotConnectedError() : std::logic_error(kNotConnectedMessage) {}
+};
+
+std::vector<TCommand> MakeCommands() {
+  // Query and setting forms of one header are two rows; the listing shows both.
+  return {
+      {THeaderPattern("*IDN"), true, false, &I::Identify, "maker, model, serial number, version"},
+      {THeaderPattern("*RST"), false, true, &I::Reset,
+       "both channels stopped, the default settings given to the board"},
+      {THeaderPattern("*CLS"), false, false, &I::ClearStatus, "clears the error queue and events"},
+      {THeaderPattern("*ESE"), false, false, &I::SetEventEnable, "event status enable mask"},
+      {THeaderPattern("*ESE"), true, false, &I::EventEnable, "event status enable mask"},
+      {THeaderPattern("*ESR"), true, false, &I::EventRegister, "event status register (cleared)"},
+      {THeaderPattern("*OPC"), false, false, &I::SetOperationComplete, "sets operation complete"},
+      {THeaderPattern("*OPC"), true, false, &I::OperationComplete, "1 once all before is done"},
+      {THeaderPattern("*SRE"), false, false, &I::SetServiceEnable, "service request enable mask"},
+      {THeaderPattern("*SRE"), true, false, &I::ServiceEnable, "service request enable mask"},
+      {THeaderPattern("*STB"), true, false, &I::StatusByte, "status byte"},
+      {THeaderPattern("*TST"), true, false, &I::SelfTest, "0 when the board answers"},
+      {THeaderPattern("*WAI"), false, false, &I::Wait, "waits for all before (always done)"},
+      {THeaderPattern("SYSTem:ERRor[:NEXT]"), true, false, &I::NextError,
+       "the oldest error of this client: number,\"text\""},
+      {THeaderPattern("SYSTem:ERRor:COUNt"), true, false, &I::ErrorCount,
+       "errors waiting in this client's queue"},
+      {THeaderPattern("SYSTem:VERSion"), true, false, &I::Version, "SCPI version: 1999.0"},
+      {THeaderPattern("SYSTem:HELP:HEADers"), true, false, &I::Headers,
+       "this listing, as a block"},
+      {THeaderPattern("SYSTem:LOCK:REQuest"), true, false, &I::RequestLock,
+       "1 when this client now holds the board, 0 when another does"},
+      {THeaderPattern("SYSTem:LOCK:RELease"), false, false, &I::ReleaseLock,
+       "gives the board back"},
+      {THeaderPattern("[SOURce#]:FREQuency[:CW]"), false, true, &I::SetFrequency,
+       "tone frequency (HZ; MIN, MAX, DEF)"},
+      {THeaderPattern("[SOURce#]:FREQuency[:CW]"), true, false, &I::Frequency,
+       "frequency the board produces, Hz"},
+      {THeaderPattern("[SOURce#]:FREQuency:MODE"), false, true, &I::SetFrequencyMode,
+       "CW: the harmonic mode"},
+      {THeaderPattern("[SOURce#]:FREQuency:MODE"), true, false, &I::FrequencyMode, "CW"},
+      {THeaderPattern("[SOURce#]:PHASe[:ADJust]"), false, true, &I::SetPhase,
+       "phase offset (DEG, RAD; DEF)"},
+      {THeaderPattern("[SOURce#]:PHASe[:ADJust]"), true, false, &I::Phase,
+       "phase the board produces, degrees"},
+      {THeaderPattern("[SOURce#]:VOLTage[:LEVel][:IMMediate][:AMPLitude]"), false, true,
+       &I::SetAmplitude, "amplitude (PCT of full scale, or DB; MIN, MAX, DEF)"},
+      {THeaderPattern("[SOURce#]:VOLTage[:LEVel][:IMMediate][:AMPLitude]"), true, false,
+       &I::Amplitude, "amplitude the board produces, percent"},
+      {THeaderPattern("[SOURce#]:VOLTage[:LEVel][:IMMediate]:OFFSet"), false, true, &I::SetOffset,
+       "offset (V; MIN, MAX, DEF)"},
+      {THeaderPattern("[SOURce#]:VOLTage[:LEVel][:IMMediate]:OFFSet"), true, false, &I::Offset,
+       "offset the board produces, volts"},
+      {THeaderPattern("[SOURce#]:PROFile"), false, true, &I::SetProfile,
+       "the profile (0..63) the tone is written to"},
+      {THeaderPattern("[SOURce#]:PROFile"), true, false, &I::Profile, "the tone's profile"},
+      {THeaderPattern("OUTPut#[:STATe]"), false, true, &I::SetOutput,
+       "ON starts the channel's mode, OFF stops it"},
+      {THeaderPattern("OUTPut#[:STATe]"), true, false, &I::Output, "1 while started"},
+      {THeaderPattern("BOARd:SETTing"), false, true, &I::SetBoardSetting,
+       "a board option by its settings name: clock_freq, synthetik_control, ..."},
+      {THeaderPattern("BOARd:SETTing"), true, false, &I::BoardSetting,
+       "a board option as the board holds it"},
+      {THeaderPattern("REGister[:VALue]"), false, true, &I::SetRegister,
+       "name,value[,channel[,profile]]: a register or group by its chip-map name"},
+      {THeaderPattern("REGister[:VALue]"), true, false, &I::Register,
+       "name[,channel[,profile]]: its value read from the board"},
+      {THeaderPattern("REGister:FIELd"), false, true, &I::SetField,
+       "register,field,value[,channel[,profile]]"},
+      {THeaderPattern("REGister:FIELd"), true, false, &I::Field,
+       "register,field[,channel[,profile]]"},
+      {THeaderPattern("REGister:DUMP"), true, false, &I::Dump,
+       "every register read from the board, as a block of JSON lines"},
+  };
+}
+
+bool HasSuffixNode(const TCommand& command) {
+  return command.header.Text().find('#') != std::string::npos;
+}
+
+}  // namespace
+
+const std::vector<TCommand>& TInstrument::Commands() {
+  static const std::vector<TCommand> commands = MakeCommands();
+  return commands;
+}
+
+std::string TInstrument::HeaderListing() {
+  std::string listing;
+  for (const TCommand& command : Commands())
+    listing += command.header.Text() + (command.query ? "?" : "") + "\n";
+  return listing;
+}
+
+TInstrument::TInstrument(TIOWrapper& wrapper, TRegistersSet& registers, TLanguage language)
+    : wrapper_(wrapper), registers_(registers), language_(language) {}
+
+std::string TInstrument::Execute(TClient& client, std::string_view message) {
+  const TParsedMessage parsed = ParseMessage(message);
+  std::string response;
+  for (const TProgramUnit& unit : parsed.units) RunUnit(client, unit, response);
+  if (parsed.error) client.status.Push(parsed.error->Code(), parsed.error->what());
+  if (response.empty()) return {};
+  return response + "\n";
+}
+
+void TInstrument::RunUnit(TClient& client, const TProgramUnit& unit, std::string& response) {
+  const TCommand* found = nullptr;
+  unsigned suffix = 1;
+  for (const TCommand& command : Commands()) {
+    if (command.query == unit.query && command.header.Matches(unit, suffix)) {
+      found = &command;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    client.status.Push(kUndefinedHeader, ScpiErrorText(kUndefinedHeader));
+    return;
+  }
+  if (HasSuffixNode(*found) && (suffix < 1 || suffix > 2)) {
+    client.status.Push(kHeaderSuffixOutOfRange, ScpiErrorText(kHeaderSuffixOutOfRange));
+    return;
+  }
+  if (found->changesBoard && lockOwner_ != nullptr && lockOwner_ != &client) {
+    LOG_WARN("Клиент ", client.peer, ": команда отклонена, плата захвачена другим клиентом");
+    client.status.Push(kCommandProtected, "Command protected; the board is locked by another client");
+    return;
+  }
+  std::string answer;
+  TCallContext call{client, unit, suffix, answer};
+  try {
+    (this->*found->handler)(call);
+  } catch (const TScpiError& e) {
+    client.status.Push(e.Code(), e.what());
+    return;
+  } catch (const TValueRangeError& e) {
+    client.status.Push(kDataOutOfRange, std::string(ScpiErrorText(kDataOutOfRange)) + "; " +
+                                            UserMessage(e, language_));
+    return;
+  } catch (const std::exception& e) {
+    PushBoardError(client, e);
+    return;
+  }
+  if (!found->query) return;
+  if (!response.empty()) response += ';';
+  response += answer;
+}
+
+void TInstrument::PushBoardError(TClient& client, const std::exception& error) {
+  int code = kBoardErrorCode;
+  if (dynamic_cast<const TNotConnectedError*>(&error) != nullptr || IsInvalidHandle(error))
+    code = kBoardNotConnectedError;
+  else if (dynamic_cast<const TBoardUnpluggedError*>(&error) != nullptr)
+    code = kBoardUnpluggedErrorCode;
+  else if (dynamic_cast<const TClockMissingError*>(&error) != nullptr)
+    code = kClockMissingErrorCode;
+  else if (dynamic_cast<const TSwitchPositionError*>(&error) != nullptr)
+    code = kSwitchPositionErrorCode;
+  else if (dynamic_cast<const TUsbError*>(&error) != nullptr)
+    code = kLinkErrorCode;
+  client.status.Push(code, UserMessage(error, language_));
+}
+
+void TInstrument::OnBoard(const std::function<void()>& work) {
+  if (!wrapper_.IsConnected()) throw TNotConnectedError();
+  work();
+}
+
+void TInstrument::Forget(const TClient& client) {
+  if (lockOwner_ != &client) return;
+  lockOwner_ = nullptr;
+  LOG_INFO("Клиент ", client.peer, " отключился, плата освобождена");
+}
+
+// Common commands.
+
+void TInstrument::Identify(TCallContext& call) {
+  std::string model = board_.name.empty() ? "-" : board_.name;
+  for (char& c : model)
+    if (c == ',' || c == ';' || c == '\n') c = ' ';
+  const std::string serial = board_.serial.empty() ? "0" : board_.serial;
+  call.response = "riradevir," + model + "," + serial + "," + kRiradevirVersion;
+}
+
+void TInstrument::Reset(TCallContext&) {
+  setups_ = {};
+  outputOn_ = {false, false};
+  OnBoard([&] {
+    for (int channel = 0; channel < 2; ++channel) StopChannelModes(wrapper_, "all", channel);
+    wrapper_.ApplySettings(TBoardSettings{});
+  });
+}
+
+void TInstrument::ClearStatus(TCallContext& call) {
+  call.client.status.Clear();
+}
+
+namespace {
+
+std::uint8_t Mask(const TProgramUnit& unit) {
+  if (unit.parameters.size() != 1)
+    throw TScpiError(unit.parameters.empty() ? kMissingParameter : kParameterNotAllowed);
+  return static_cast<std::uint8_t>(Whole(unit.parameters[0], 255));
+}
+
+}  // namespace
+
+void TInstrument::SetEventEnable(TCallContext& call) {
+  call.client.status.eventEnable = Mask(call.unit);
+}
+
+void TInstrument::EventEnable(TCallContext& call) {
+  call.response = std::to_string(call.client.status.eventEnable);
+}
+
+void TInstrument::EventRegister(TCallContext& call) {
+  call.response = std::to_string(call.client.status.TakeEvents());
+}
+
+void TInstrument::SetOperationComplete(TCallContext& call) {
+  // Every command has finished once the next is read.
+  call.client.status.SetEvent(kOperationComplete);
+}
+
+void TInstrument::OperationComplete(TCallContext& call) {
+  call.response = "1";
+}
+
+void TInstrument::SetServiceEnable(TCallContext& call) {
+  call.client.status.serviceEnable = Mask(call.unit) & ~kServiceRequest;
+}
+
+void TInstrument::ServiceEnable(TCallContext& call) {
+  call.response = std::to_string(call.client.status.serviceEnable);
+}
+
+void TInstrument::StatusByte(TCallContext& call) {
+  call.response = std::to_string(call.client.status.StatusByte(false));
+}
+
+void TInstrument::SelfTest(TCallContext& call) {
+  try {
+    OnBoard([&] { wrapper_.GetSettings(); });
+    call.response = "0";
+  } catch (const std::exception& e) {
+    PushBoardError(call.client, e);
+    call.response = "1";
+  }
+}
+
+void TInstrument::Wait(TCallContext&) {}
+
+// The system subsystem.
+
+void TInstrument::NextError(TCallContext& call) {
+  const auto [code, text] = call.client.status.Pop();
+  call.response = std::to_string(code) + "," + QuotedString(text);
+}
+
+void TInstrument::ErrorCount(TCallContext& call) {
+  call.response = std::to_string(call.client.status.ErrorCount());
+}
+
+void TInstrument::Version(TCallContext& call) {
+  call.response = "1999.0";
+}
+
+void TInstrument::Headers(TCallContext& call) {
+  call.response = DefiniteBlock(HeaderListing());
+}
+
+void TInstrument::RequestLock(TCallContext& call) {
+  if (lockOwner_ != nullptr && lockOwner_ != &call.client) {
+    LOG_INFO("Клиент ", call.client.peer, ": плата уже захвачена другим клиентом");
+    call.response = "0";
+    return;
+  }
+  if (lockOwner_ == nullptr) LOG_INFO("Клиент ", call.client.peer, " захватил плату");
+  lockOwner_ = &call.client;
+  call.response = "1";
+}
+
+void TInstrument::ReleaseLock(TCallContext& call) {
+  if (lockOwner_ != &call.client) throw TScpiError(kSettingsConflict, "this client holds no lock");
+  lockOwner_ = nullptr;
+  LOG_INFO("Клиент ", call.client.peer, " освободил плату");
+}
+
+}  // namespace riradevir::scpi

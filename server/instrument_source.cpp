@@ -1,0 +1,194 @@
+// The source and output subsystems: each channel's tone (the harmonic mode) and its start.
+#include <cmath>
+#include <numbers>
+
+#include "logic/io_wrapper.h"
+#include "logic/mode_checks.h"
+#include "logic/mode_start.h"
+#include "logic/value_rules.h"
+#include "server/instrument.h"
+#include "server/scpi_format.h"
+#include "units/value_entry.h"
+
+namespace riradevir::scpi {
+namespace {
+
+const TChannelSetup kDefaults{};
+
+// The one parameter a setting takes.
+const TParameter& Single(const TCallContext& call) {
+  if (call.unit.parameters.empty()) throw TScpiError(kMissingParameter);
+  if (call.unit.parameters.size() > 1) throw TScpiError(kParameterNotAllowed);
+  return call.unit.parameters[0];
+}
+
+// The largest value a rule takes, for MAXimum: its stated maximum, or where the maximum is
+// excluded (half the clock) the largest value below it that the rule still takes, found by
+// halving the interval down to the double next to the boundary.
+double Largest(const TValueRule& rule) {
+  if (rule.Accepts(rule.max)) return rule.max;
+  double taken = rule.min;
+  double refused = rule.max;
+  for (int step = 0; step < 200 && std::nextafter(taken, refused) < refused; ++step) {
+    const double middle = taken + (refused - taken) / 2;
+    (rule.Accepts(middle) ? taken : refused) = middle;
+  }
+  return taken;
+}
+
+}  // namespace
+
+double TInstrument::ClockMHz() {
+  return wrapper_.GetClockFreq();
+}
+
+TChannelSetup& TInstrument::Setup(const TCallContext& call) {
+  return setups_[call.channel - 1];
+}
+
+TSignalProfile& TInstrument::HarmonicProfile(const TCallContext& call) {
+  TChannelSetup& setup = Setup(call);
+  return setup.profiles[static_cast<std::size_t>(setup.harmonicProfile)];
+}
+
+void TInstrument::ChangeHarmonic(const TCallContext& call,
+                                 const std::function<void(TSignalProfile&)>& change) {
+  TChannelSetup setup = Setup(call);
+  change(setup.profiles[static_cast<std::size_t>(setup.harmonicProfile)]);
+  const int channel = static_cast<int>(call.channel) - 1;
+  if (outputOn_[channel]) {
+    OnBoard([&] { StartChannelMode(wrapper_, TSignalMode::kHarmonic, setup, channel); });
+  } else {
+    CheckHarmonicTask(MakeHarmonicTask(setup, channel), ClockMHz());
+  }
+  Setup(call) = setup;
+}
+
+double TInstrument::Produced(const TCallContext& call, int quantity) {
+  const int channel = static_cast<int>(call.channel) - 1;
+  const TSignalPreview preview =
+      PreviewChannel(Setup(call), TSignalMode::kHarmonic, channel, ClockMHz());
+  for (const TActualValue& value : preview.values)
+    if (static_cast<int>(value.quantity) == quantity)
+      return InBaseUnits(value.quantity, value.actual.value);
+  throw TScpiError(kSystemError, "no such produced value");
+}
+
+void TInstrument::SetFrequency(TCallContext& call) {
+  const TParameter& given = Single(call);
+  const TValueRule rule = FrequencyRule(ClockMHz());
+  double mhz = 0;
+  if (const auto limit = Limit(given)) {
+    mhz = *limit == "MIN" ? rule.min
+          : *limit == "MAX"
+              ? Largest(rule)
+              : kDefaults.profiles[0].frequency;
+  } else {
+    mhz = NumberIn(given, {"HZ"}) / 1e6;
+  }
+  ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.frequency = mhz; });
+}
+
+void TInstrument::Frequency(TCallContext& call) {
+  call.response = FormatNumber(Produced(call, static_cast<int>(TSignalQuantity::kFrequency)));
+}
+
+void TInstrument::SetPhase(TCallContext& call) {
+  const TParameter& given = Single(call);
+  double degrees = 0;
+  if (const auto limit = Limit(given)) {
+    if (*limit != "DEF") throw TScpiError(kIllegalParameterValue, "any angle: DEF only");
+    degrees = kDefaults.profiles[0].phase;
+  } else {
+    degrees = NumberIn(given, {"DEG", "RAD"});
+    if (given.unit == "RAD") degrees *= 180 / std::numbers::pi;
+  }
+  ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.phase = degrees; });
+}
+
+void TInstrument::Phase(TCallContext& call) {
+  call.response = FormatNumber(Produced(call, static_cast<int>(TSignalQuantity::kPhase)));
+}
+
+void TInstrument::SetAmplitude(TCallContext& call) {
+  const TParameter& given = Single(call);
+  const TValueRule rule = AmplitudeRule();
+  double percent = 0;
+  if (const auto limit = Limit(given)) {
+    percent = *limit == "MIN" ? rule.min : *limit == "MAX" ? rule.max : kDefaults.profiles[0].amplitude;
+  } else {
+    const double number = NumberIn(given, {"PCT", "DB"});
+    // A level in dB is read as the window reads "-6 dB": relative to full scale.
+    percent = given.unit == "DB" ? dim_parsing::ParseAmplitudePercent(FormatNumber(number) + " dB")
+                                 : number;
+  }
+  ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.amplitude = percent; });
+}
+
+void TInstrument::Amplitude(TCallContext& call) {
+  call.response = FormatNumber(Produced(call, static_cast<int>(TSignalQuantity::kAmplitude)));
+}
+
+void TInstrument::SetOffset(TCallContext& call) {
+  const TParameter& given = Single(call);
+  const TValueRule rule = OffsetRule();
+  double volts = 0;
+  if (const auto limit = Limit(given)) {
+    volts = *limit == "MIN" ? rule.min : *limit == "MAX" ? rule.max : kDefaults.profiles[0].offset;
+  } else {
+    volts = NumberIn(given, {"V"});
+  }
+  ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.offset = volts; });
+}
+
+void TInstrument::Offset(TCallContext& call) {
+  call.response = FormatNumber(Produced(call, static_cast<int>(TSignalQuantity::kOffset)));
+}
+
+void TInstrument::SetProfile(TCallContext& call) {
+  const auto profile = static_cast<std::int32_t>(Whole(Single(call), kProfileCount - 1));
+  TChannelSetup setup = Setup(call);
+  setup.harmonicProfile = profile;
+  const int channel = static_cast<int>(call.channel) - 1;
+  if (outputOn_[channel])
+    OnBoard([&] { StartChannelMode(wrapper_, TSignalMode::kHarmonic, setup, channel); });
+  Setup(call) = setup;
+}
+
+void TInstrument::Profile(TCallContext& call) {
+  call.response = std::to_string(Setup(call).harmonicProfile);
+}
+
+void TInstrument::SetFrequencyMode(TCallContext& call) {
+  // The tone is what this server starts today; the profile list and the chirp come later.
+  if (Choice(Single(call), {"CW", "FIXed", "LIST", "SWEep"}) >= 2)
+    throw TScpiError(kIllegalParameterValue, "CW only");
+}
+
+void TInstrument::FrequencyMode(TCallContext& call) {
+  call.response = "CW";
+}
+
+// The output is the channel's DAC: ON starts the channel's mode and turns its DAC on, OFF
+// stops what runs and turns the DAC off, so that the channel is silent as a generator's
+// output is.
+void TInstrument::SetOutput(TCallContext& call) {
+  const bool on = Boolean(Single(call));
+  const int channel = static_cast<int>(call.channel) - 1;
+  OnBoard([&] {
+    if (on) {
+      StartChannelMode(wrapper_, TSignalMode::kHarmonic, Setup(call), channel);
+      wrapper_.SetDacEnabled(channel, 1);
+    } else {
+      StopChannelModes(wrapper_, "all", channel);
+      wrapper_.SetDacEnabled(channel, 0);
+    }
+  });
+  outputOn_[channel] = on;
+}
+
+void TInstrument::Output(TCallContext& call) {
+  call.response = outputOn_[call.channel - 1] ? "1" : "0";
+}
+
+}  // namespace riradevir::scpi
