@@ -1,5 +1,6 @@
 #include "server/instrument.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "eventlog/event_log.h"
@@ -196,9 +197,14 @@ void TInstrument::Forget(const TClient& client) {
 // Common commands.
 
 void TInstrument::Identify(TCallContext& call) {
-  std::string model = board_.name.empty() ? "-" : board_.name;
+  // Clients read *IDN? as ASCII: a description in another script gives way to a plain name.
+  const bool plain = !board_.name.empty() && std::all_of(board_.name.begin(), board_.name.end(),
+                                                         [](unsigned char c) {
+                                                           return c >= 0x20 && c < 0x7F;
+                                                         });
+  std::string model = plain ? board_.name : "DDS evaluation board";
   for (char& c : model)
-    if (c == ',' || c == ';' || c == '\n') c = ' ';
+    if (c == ',' || c == ';') c = ' ';
   const std::string serial = board_.serial.empty() ? "0" : board_.serial;
   call.response = "riradevir," + model + "," + serial + "," + kRiradevirVersion;
 }

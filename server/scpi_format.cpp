@@ -19,8 +19,13 @@ std::string Upper(std::string_view text) {
 }  // namespace
 
 std::string FormatNumber(double value) {
-  std::array<char, 64> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  std::array<char, 400> buffer{};
+  // Plain decimals where they stay short, exponents beyond.
+  const double size = std::fabs(value);
+  const auto format = size == 0 || (size >= 1e-4 && size < 1e15) ? std::chars_format::fixed
+                                                                   : std::chars_format::scientific;
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
   if (error != std::errc()) return "9.91E+37";  // SCPI's not-a-number
   return std::string(buffer.data(), end);
 }

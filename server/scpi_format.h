@@ -12,7 +12,8 @@
 
 namespace riradevir::scpi {
 
-// The shortest text that reads back as the same double ("1e+07" is written "10000000").
+// The shortest text that reads back as the same double: plain decimals ("10000000.000000142")
+// from 1e-4 up to 1e15, an exponent beyond ("2.5e-07").
 std::string FormatNumber(double value);
 // "..." with every quote doubled.
 std::string QuotedString(std::string_view text);

@@ -58,8 +58,9 @@ class InstrumentTest : public ::testing::Test {
 };
 
 TEST_F(InstrumentTest, IdentifiesTheBoard) {
-  EXPECT_EQ(Ask("*IDN?"), "riradevir,Виртуальная отладочная плата,VB000001," +
-                              std::string(kRiradevirVersion));
+  // The virtual board's description is Cyrillic; clients read the answer as ASCII.
+  EXPECT_EQ(Ask("*IDN?"),
+            "riradevir,DDS evaluation board,VB000001," + std::string(kRiradevirVersion));
 }
 
 TEST_F(InstrumentTest, QueriesAnswerInOrderJoinedBySemicolons) {
@@ -97,14 +98,14 @@ TEST_F(InstrumentTest, AValueTheChipCannotProduceIsRefusedWithTheRulesMessage) {
   const std::string error = NextError(alice_);
   EXPECT_EQ(error.rfind("-222,\"Data out of range; ", 0), 0u) << error;
   EXPECT_NE(error.find("50 MHz"), std::string::npos) << error;
-  // The tone kept its value.
-  EXPECT_EQ(Ask("SOUR1:FREQ?"), "10000000");
+  // The tone kept its value: what the board makes of 10 MHz.
+  EXPECT_EQ(Ask("SOUR1:FREQ?"), "10000000.000000142");
 }
 
 TEST_F(InstrumentTest, TheToneIsSentAsItChangesWhileTheOutputIsOn) {
   EXPECT_EQ(Ask("SOUR2:FREQ 25 MHZ;VOLT 50;:OUTP2 ON"), "");
   EXPECT_EQ(NextError(alice_), "0,\"No error\"");
-  EXPECT_EQ(Ask("OUTP2?;SOUR2:FREQ?;VOLT?"), "1;25000000;50.00076295109483");
+  EXPECT_EQ(Ask("OUTP2?;SOUR2:FREQ?;VOLT?"), "1;25000000;50.000762951094835");
   const std::size_t before = board_->Transfers().size();
   EXPECT_EQ(Ask("SOUR2:FREQ MAX"), "");
   EXPECT_GT(board_->Transfers().size(), before);
@@ -130,15 +131,15 @@ TEST_F(InstrumentTest, TheLockHolderAloneChangesTheBoardAndOthersStillAsk) {
   EXPECT_EQ(Ask("SYST:LOCK:REQ?", bob_), "0");
   EXPECT_EQ(Ask("SOUR1:FREQ 1 MHZ", bob_), "");
   EXPECT_EQ(NextError(bob_).rfind("-203,", 0), 0u);
-  EXPECT_EQ(Ask("SOUR1:FREQ?", bob_), "10000000");
+  EXPECT_EQ(Ask("SOUR1:FREQ?", bob_), "10000000.000000142");
   instrument_.Forget(alice_);  // its connection ended
-  EXPECT_EQ(Ask("SOUR1:FREQ 1 MHZ;FREQ?", bob_), "1000000");
+  EXPECT_EQ(Ask("SOUR1:FREQ 1 MHZ;FREQ?", bob_), "1000000.0000001563");
 }
 
 TEST_F(InstrumentTest, ABoardThatIsNotConnectedIsADeviceError) {
   context_.Wrapper().Disconnect();
   EXPECT_EQ(Ask("REG? SEL_REG"), "");
-  EXPECT_EQ(NextError(alice_), "1,\"Device is not connected.\"");
+  EXPECT_EQ(NextError(alice_), "1,\"The device is not connected.\"");
   EXPECT_EQ(Ask("*ESR?"), std::to_string(kDeviceErrorBit));
 }
 

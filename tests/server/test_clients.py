@@ -50,19 +50,28 @@ def test_pyvisa_identifies_sets_and_reads_the_board(instrument, server):
     _, log = server
     maker, model, serial, version = instrument.query("*IDN?").strip().split(",")
     assert (maker, serial) == ("riradevir", "VB000001")
-    instrument.write("SOURce1:FREQuency 12.5 MHZ")
-    assert float(instrument.query("SOUR1:FREQ?")) == pytest.approx(12.5e6, abs=1e-3)
+
+    # 12.5 MHz of a 100 MHz clock is the code 2^45: the profile's three frequency registers.
+    instrument.write("SOURce1:FREQuency 12.5 MHZ;:OUTPut1 ON")
+    assert instrument.query("SOUR1:FREQ?;:OUTP1?").strip() == "12500000;1"
+    sent = board_bytes(log)
+    start = sent.index("20 14 00 00 00")
+    assert sent[start:start + 3] == ["20 14 00 00 00", "20 14 01 00 00", "20 14 02 20 00"]
+
+    # The query is answered once the write before it is done.
     instrument.write("REG SEL_REG,#H2A")
     assert int(instrument.query("REG? SEL_REG")) == 0x2A
+    assert board_bytes(log)[-2:] == ["20 00 02 00 2A", "10 00 02"]
     assert instrument.query("SYST:ERR?").strip() == '0,"No error"'
     dump = instrument.query_binary_values("REG:DUMP?", datatype="s", container=bytes)
-    assert dump.count(b"\n") > 1000
+    assert dump.count(b"\n") == 873  # every register of the chip map, a line each
 
 
 def test_pyvisa_sees_errors_in_scpi_form(instrument):
     instrument.write("SOUR1:FREQ 60 MHZ")
-    code, text = instrument.query("SYST:ERR?").strip().split(",", 1)
-    assert code == "-222" and text.startswith('"Data out of range')
+    assert instrument.query("SYST:ERR?").strip() == (
+        '-222,"Data out of range; Frequency 60 MHz is out of range: from 0 MHz to below 50 MHz'
+        ' at a clock of 100 MHz."')
     instrument.write("NO:SUCH:HEADER")
     assert instrument.query("SYST:ERR?").strip() == '-113,"Undefined header"'
     assert int(instrument.query("*ESR?")) & 0x30 == 0x30
