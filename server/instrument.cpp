@@ -77,7 +77,7 @@ std::vector<TCommand> MakeCommands() {
        "the profile (0..63) the tone is written to"},
       {THeaderPattern("[SOURce#]:PROFile"), true, false, &I::Profile, "the tone's profile"},
       {THeaderPattern("OUTPut#[:STATe]"), false, true, &I::SetOutput,
-       "ON starts the channel's mode, OFF stops it"},
+       "ON starts the channel's tone and turns its DAC on; OFF stops it, DAC off"},
       {THeaderPattern("OUTPut#[:STATe]"), true, false, &I::Output, "1 while started"},
       {THeaderPattern("BOARd:SETTing"), false, true, &I::SetBoardSetting,
        "a board option by its settings name: clock_freq, synthetik_control, ..."},
@@ -112,6 +112,16 @@ std::string TInstrument::HeaderListing() {
   for (const TCommand& command : Commands())
     listing += command.header.Text() + (command.query ? "?" : "") + "\n";
   return listing;
+}
+
+std::string TInstrument::HeaderTable() {
+  std::string table = "| Header | What it does |\n|---|---|\n";
+  for (const TCommand& command : Commands()) {
+    std::string header = command.header.Text() + (command.query ? "?" : "");
+    // Markdown would read the brackets' contents as they are; the pipe is the only danger.
+    table += "| `" + header + "` | " + command.help + " |\n";
+  }
+  return table;
 }
 
 TInstrument::TInstrument(TIOWrapper& wrapper, TRegistersSet& registers, TLanguage language)

@@ -77,6 +77,8 @@ class TInstrument {
   // listing SYSTem:HELP:HEADers? returns and the README's table is checked against.
   static const std::vector<TCommand>& Commands();
   static std::string HeaderListing();
+  // The same as the README's table: | `header` | what it does |, a row a form.
+  static std::string HeaderTable();
 
   // Handlers, in the table's order.
   void Identify(TCallContext& call);

@@ -4,7 +4,7 @@
 # `./scripts/run` (with --version, which builds everything and exits without a display), the
 # pictures' commands (into a scratch folder instead of docs/), the command-line program's
 # example scripts with build/release/cli on the path, the Python examples with the package of
-# build/release, and `cmake --install build/release`
+# build/release, the instrument server's examples, and `cmake --install build/release`
 # (into a scratch prefix). Prints PASS or FAIL for each; the status is the number of failures.
 # Removes build/release first: what is there afterwards comes from these commands alone.
 set -uo pipefail
@@ -57,7 +57,7 @@ install_files() {
     cat "$scratch/install.log"
     return 1
   }
-  for file in bin/riradevir bin/riradevir-cli \
+  for file in bin/riradevir bin/riradevir-cli bin/riradevir-server \
     share/applications/riradevir.desktop share/icons/hicolor/scalable/apps/riradevir.svg \
     share/metainfo/org.riradevir.riradevir.metainfo.xml share/mime/packages/riradevir-ebs.xml \
     share/man/man1/riradevir.1.gz share/man/man1/riradevir-cli.1.gz \
@@ -75,6 +75,8 @@ step "the README's pictures, made into a scratch folder" pictures
 step "the README's command-line examples" tests/cli/readme_examples.sh README.md build/release/cli
 step "the README's Python examples" tests/python/readme_examples.sh README.md /usr/bin/python3 \
   build/release/python
+step "the README's lab network examples" tests/server/readme_examples.sh README.md \
+  build/release/server
 step "cmake --install build/release" install_files
 
 echo "README commands: $failed failed"

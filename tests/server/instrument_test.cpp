@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +151,14 @@ TEST_F(InstrumentTest, TheHeaderListingComesFromTheTable) {
   EXPECT_NE(listing.find("*IDN?\n"), std::string::npos);
   const std::string block = Ask("SYST:HELP:HEAD?");
   EXPECT_NE(block.find(listing), std::string::npos);
+}
+
+// The README's table of headers is the command table's, row for row.
+TEST(HeaderTable, IsTheReadmes) {
+  std::ifstream in(RIRADEVIR_README);
+  const std::string readme{std::istreambuf_iterator<char>(in), {}};
+  const std::string table = TInstrument::HeaderTable();
+  EXPECT_NE(readme.find(table), std::string::npos) << "the README's table should read:\n" << table;
 }
 
 }  // namespace
