@@ -36,7 +36,8 @@ void TAddressFilter::Add(std::string_view network) {
   unsigned prefix = width;
   if (slash != std::string_view::npos) {
     const std::string_view digits = network.substr(slash + 1);
-    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), prefix);
+    const auto [end, failed] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), prefix);
     if (failed != std::errc() || end != digits.data() + digits.size() || prefix > width)
       throw std::invalid_argument("not a prefix length: " + std::string(network));
   }

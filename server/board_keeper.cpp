@@ -12,8 +12,8 @@ RIRADEVIR_LOG_SOURCE("server", "server/board_keeper.cpp")
 
 namespace riradevir::scpi {
 
-TBoardKeeper::TBoardKeeper(TIOWrapper& wrapper, TInstrument& instrument,
-                           std::optional<int> device, std::optional<std::string> serial)
+TBoardKeeper::TBoardKeeper(TIOWrapper& wrapper, TInstrument& instrument, std::optional<int> device,
+                           std::optional<std::string> serial)
     : wrapper_(wrapper), instrument_(instrument), device_(device), serial_(std::move(serial)) {}
 
 void TBoardKeeper::Poll() {

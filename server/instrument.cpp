@@ -48,8 +48,7 @@ std::vector<TCommand> MakeCommands() {
       {THeaderPattern("SYSTem:ERRor:COUNt"), true, false, &I::ErrorCount,
        "errors waiting in this client's queue"},
       {THeaderPattern("SYSTem:VERSion"), true, false, &I::Version, "SCPI version: 1999.0"},
-      {THeaderPattern("SYSTem:HELP:HEADers"), true, false, &I::Headers,
-       "this listing, as a block"},
+      {THeaderPattern("SYSTem:HELP:HEADers"), true, false, &I::Headers, "this listing, as a block"},
       {THeaderPattern("SYSTem:LOCK:REQuest"), true, false, &I::RequestLock,
        "1 when this client now holds the board, 0 when another does"},
       {THeaderPattern("SYSTem:LOCK:RELease"), false, false, &I::ReleaseLock,
@@ -155,7 +154,8 @@ void TInstrument::RunUnit(TClient& client, const TProgramUnit& unit, std::string
   }
   if (found->changesBoard && lockOwner_ != nullptr && lockOwner_ != &client) {
     LOG_WARN("Клиент ", client.peer, ": команда отклонена, плата захвачена другим клиентом");
-    client.status.Push(kCommandProtected, "Command protected; the board is locked by another client");
+    client.status.Push(kCommandProtected,
+                       "Command protected; the board is locked by another client");
     return;
   }
   std::string answer;
@@ -208,10 +208,9 @@ void TInstrument::Forget(const TClient& client) {
 
 void TInstrument::Identify(TCallContext& call) {
   // Clients read *IDN? as ASCII: a description in another script gives way to a plain name.
-  const bool plain = !board_.name.empty() && std::all_of(board_.name.begin(), board_.name.end(),
-                                                         [](unsigned char c) {
-                                                           return c >= 0x20 && c < 0x7F;
-                                                         });
+  const bool plain =
+      !board_.name.empty() && std::all_of(board_.name.begin(), board_.name.end(),
+                                          [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
   std::string model = plain ? board_.name : "DDS evaluation board";
   for (char& c : model)
     if (c == ',' || c == ';') c = ' ';

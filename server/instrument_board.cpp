@@ -88,11 +88,9 @@ void TInstrument::SetBoardSetting(TCallContext& call) {
   if (call.unit.parameters.size() > 2) throw TScpiError(kParameterNotAllowed);
   const TBoardSettingField& field = SettingOf(call.unit.parameters[0]);
   const TParameter& given = call.unit.parameters[1];
-  const double value = field.kind == TSettingKind::Frequency
-                           ? NumberIn(given, {"HZ"}) / 1e6
-                           : (Boolean(given) ? 1.0 : 0.0);
-  if (!IsBoardSettingValue(field, value))
-    throw TScpiError(kDataOutOfRange, std::string(field.key));
+  const double value = field.kind == TSettingKind::Frequency ? NumberIn(given, {"HZ"}) / 1e6
+                                                             : (Boolean(given) ? 1.0 : 0.0);
+  if (!IsBoardSettingValue(field, value)) throw TScpiError(kDataOutOfRange, std::string(field.key));
   // Given while the board is away, a setting reaches it as it connects.
   wrapper_.SetSetting(field, value);
 }
@@ -132,10 +130,10 @@ void TInstrument::Register(TCallContext& call) {
   Require(target, AccessRead);
   std::uint64_t value = 0;
   OnBoard([&] {
-    value = target.group ? ReadGroup(registers_, target.place)
-                         : registers_.Get(target.place.id, target.place.channel,
-                                          target.place.profile)
-                               ->Read(false);
+    value = target.group
+                ? ReadGroup(registers_, target.place)
+                : registers_.Get(target.place.id, target.place.channel, target.place.profile)
+                      ->Read(false);
   });
   call.response = std::to_string(value);
 }
@@ -149,9 +147,7 @@ void TInstrument::SetField(TCallContext& call) {
   const TFieldInfo& field = FieldOf(target, parameters[1]);
   Require(target, AccessWrite);
   const std::uint64_t value = Whole(parameters[2], FieldMaximum(field));
-  OnBoard([&] {
-    WriteField(registers_, target.place, field, static_cast<std::uint32_t>(value));
-  });
+  OnBoard([&] { WriteField(registers_, target.place, field, static_cast<std::uint32_t>(value)); });
 }
 
 void TInstrument::Field(TCallContext& call) {

@@ -79,10 +79,9 @@ void TInstrument::SetFrequency(TCallContext& call) {
   const TValueRule rule = FrequencyRule(ClockMHz());
   double mhz = 0;
   if (const auto limit = Limit(given)) {
-    mhz = *limit == "MIN" ? rule.min
-          : *limit == "MAX"
-              ? Largest(rule)
-              : kDefaults.profiles[0].frequency;
+    mhz = *limit == "MIN"   ? rule.min
+          : *limit == "MAX" ? Largest(rule)
+                            : kDefaults.profiles[0].frequency;
   } else {
     mhz = NumberIn(given, {"HZ"}) / 1e6;
   }
@@ -115,7 +114,9 @@ void TInstrument::SetAmplitude(TCallContext& call) {
   const TValueRule rule = AmplitudeRule();
   double percent = 0;
   if (const auto limit = Limit(given)) {
-    percent = *limit == "MIN" ? rule.min : *limit == "MAX" ? rule.max : kDefaults.profiles[0].amplitude;
+    percent = *limit == "MIN"   ? rule.min
+              : *limit == "MAX" ? rule.max
+                                : kDefaults.profiles[0].amplitude;
   } else {
     const double number = NumberIn(given, {"PCT", "DB"});
     // A level in dB is read as the window reads "-6 dB": relative to full scale.

@@ -14,11 +14,13 @@ ip::tcp::endpoint ParseListenAddress(std::string_view text) {
   std::string_view port;
   if (!text.empty() && text.front() == '[') {
     const std::size_t close = text.find(']');
-    if (close == std::string_view::npos) throw std::invalid_argument("no ']' in " + std::string(text));
+    if (close == std::string_view::npos)
+      throw std::invalid_argument("no ']' in " + std::string(text));
     host = text.substr(1, close - 1);
     const std::string_view rest = text.substr(close + 1);
     if (!rest.empty()) {
-      if (rest.front() != ':') throw std::invalid_argument("not ADDRESS[:PORT]: " + std::string(text));
+      if (rest.front() != ':')
+        throw std::invalid_argument("not ADDRESS[:PORT]: " + std::string(text));
       port = rest.substr(1);
     }
   } else if (std::count(text.begin(), text.end(), ':') == 1) {

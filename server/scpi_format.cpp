@@ -23,7 +23,7 @@ std::string FormatNumber(double value) {
   // Plain decimals where they stay short, exponents beyond.
   const double size = std::fabs(value);
   const auto format = size == 0 || (size >= 1e-4 && size < 1e15) ? std::chars_format::fixed
-                                                                   : std::chars_format::scientific;
+                                                                 : std::chars_format::scientific;
   const auto [end, error] =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
   if (error != std::errc()) return "9.91E+37";  // SCPI's not-a-number

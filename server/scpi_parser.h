@@ -85,13 +85,13 @@ struct TParameter {
 };
 
 struct THeaderNode {
-  std::string mnemonic;           // upper case, as written ("SOUR" or "SOURCE")
+  std::string mnemonic;            // upper case, as written ("SOUR" or "SOURCE")
   std::optional<unsigned> suffix;  // "SOURce2" -> 2
 };
 
 struct TProgramUnit {
-  bool common = false;             // "*IDN?": path holds the one node "IDN"
-  std::vector<THeaderNode> path;   // from the root, after the header-path rule
+  bool common = false;            // "*IDN?": path holds the one node "IDN"
+  std::vector<THeaderNode> path;  // from the root, after the header-path rule
   bool query = false;
   std::vector<TParameter> parameters;
 };

@@ -28,7 +28,8 @@ struct TInstrumentServer::TShared {
 class TInstrumentServer::TConnection : public std::enable_shared_from_this<TConnection> {
  public:
   TConnection(tcp::socket socket, std::shared_ptr<TShared> shared, std::string peer)
-      : socket_(std::move(socket)), shared_(std::move(shared)),
+      : socket_(std::move(socket)),
+        shared_(std::move(shared)),
         client_(shared_->nextClient++, std::move(peer)) {
     ++shared_->clients;
   }
@@ -44,9 +45,11 @@ class TInstrumentServer::TConnection : public std::enable_shared_from_this<TConn
 
  private:
   void Read() {
-    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](
-                                                      boost::system::error_code error,
-                                                      std::size_t got) { self->OnRead(error, got); });
+    socket_.async_read_some(
+        asio::buffer(chunk_),
+        [self = shared_from_this()](boost::system::error_code error, std::size_t got) {
+          self->OnRead(error, got);
+        });
   }
 
   void OnRead(boost::system::error_code error, std::size_t got) {
@@ -172,26 +175,26 @@ std::size_t TInstrumentServer::ClientCount() const {
 }
 
 void TInstrumentServer::Accept(tcp::acceptor& acceptor) {
-  acceptor.async_accept([this, &acceptor, shared = shared_](boost::system::error_code error,
-                                                            tcp::socket socket) {
-    if (error == asio::error::operation_aborted) return;
-    if (!error) {
-      boost::system::error_code peerError;
-      const tcp::endpoint peer = socket.remote_endpoint(peerError);
-      const std::string address = peerError ? "?" : peer.address().to_string();
-      if (peerError || !shared->allow.Allows(peer.address())) {
-        LOG_WARN("Клиент ", address, " не из разрешённых сетей: соединение закрыто");
-      } else if (shared->clients >= shared->limits.maxClients) {
-        LOG_WARN("Клиент ", address, ": уже ", shared->limits.maxClients,
-                 " клиентов, соединение закрыто");
-      } else {
-        std::make_shared<TConnection>(std::move(socket), shared,
-                                      address + ":" + std::to_string(peer.port()))
-            ->Start();
-      }
-    }
-    Accept(acceptor);
-  });
+  acceptor.async_accept(
+      [this, &acceptor, shared = shared_](boost::system::error_code error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+          boost::system::error_code peerError;
+          const tcp::endpoint peer = socket.remote_endpoint(peerError);
+          const std::string address = peerError ? "?" : peer.address().to_string();
+          if (peerError || !shared->allow.Allows(peer.address())) {
+            LOG_WARN("Клиент ", address, " не из разрешённых сетей: соединение закрыто");
+          } else if (shared->clients >= shared->limits.maxClients) {
+            LOG_WARN("Клиент ", address, ": уже ", shared->limits.maxClients,
+                     " клиентов, соединение закрыто");
+          } else {
+            std::make_shared<TConnection>(std::move(socket), shared,
+                                          address + ":" + std::to_string(peer.port()))
+                ->Start();
+          }
+        }
+        Accept(acceptor);
+      });
 }
 
 }  // namespace riradevir::scpi

@@ -30,8 +30,8 @@ class TInstrumentServer {
   // Listens on every endpoint (port 0: one the system chooses); throws boost::system::system_error
   // when one cannot be bound.
   TInstrumentServer(boost::asio::io_context& io, TInstrument& instrument,
-                    const std::vector<boost::asio::ip::tcp::endpoint>& listen,
-                    TAddressFilter allow, TServerLimits limits = {});
+                    const std::vector<boost::asio::ip::tcp::endpoint>& listen, TAddressFilter allow,
+                    TServerLimits limits = {});
   ~TInstrumentServer();
   TInstrumentServer(const TInstrumentServer&) = delete;
   TInstrumentServer& operator=(const TInstrumentServer&) = delete;

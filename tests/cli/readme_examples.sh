@@ -13,7 +13,8 @@ cd "$work"
 awk '
   /^## Command-line program/ { in_section = 1; next }
   /^## / { in_section = 0 }
-  in_section && /The three scripts below/ { started = 1 }
+  !in_section { next }
+  /The three scripts below/ { started = 1 }
   !started { next }
   /^    / { if (!in_block) { n++; in_block = 1 } sub(/^    /, ""); print > ("example" n ".sh"); next }
   /^$/ { if (in_block) print "" > ("example" n ".sh"); next }

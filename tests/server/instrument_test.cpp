@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "logic/board_context.h"
-#include "riradevir_version.h"
 #include "logic/chip_ids.h"
 #include "logic/device_choice.h"
 #include "logic/device_entry.h"
 #include "logic/io_wrapper.h"
 #include "logic/register_lookup.h"
 #include "logic/registers_set.h"
+#include "riradevir_version.h"
 #include "sim/virtual_backend.h"
 #include "testing/process_state.h"
 
@@ -83,8 +83,7 @@ TEST_F(InstrumentTest, ErrorsAreQueuedWithTheirNumbersAndEventBits) {
       {"SOUR1:FREQ", "-109,\"Missing parameter\"", kCommandErrorBit},
       {"*ESE 256", "-222,\"Data out of range; 0..255\"", kExecutionErrorBit},
       {"OUTP1 MAYBE", "-224,\"Illegal parameter value; MAYBE\"", kExecutionErrorBit},
-      {"REG? NOSUCH", "-224,\"Illegal parameter value; no register NOSUCH\"",
-       kExecutionErrorBit},
+      {"REG? NOSUCH", "-224,\"Illegal parameter value; no register NOSUCH\"", kExecutionErrorBit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -33,7 +33,8 @@ class TcpServerTest : public ::testing::Test {
   void Start(TAddressFilter allow = {}, TServerLimits limits = {}) {
     backend_->AddBoard();
     context_.Wrapper().Connect(0, kNormalMode);
-    server_.emplace(io_, instrument_, std::vector<tcp::endpoint>{{asio::ip::address_v4::loopback(), 0}},
+    server_.emplace(io_, instrument_,
+                    std::vector<tcp::endpoint>{{asio::ip::address_v4::loopback(), 0}},
                     std::move(allow), limits);
     port_ = server_->Endpoints().front().port();
     thread_ = std::thread([this] { io_.run(); });
@@ -59,7 +60,9 @@ class TcpServerTest : public ::testing::Test {
     std::string line{asio::buffers_begin(buffer.data()), asio::buffers_end(buffer.data())};
     return line.substr(0, line.find('\n'));
   }
-  static void Send(tcp::socket& socket, const std::string& text) { asio::write(socket, asio::buffer(text)); }
+  static void Send(tcp::socket& socket, const std::string& text) {
+    asio::write(socket, asio::buffer(text));
+  }
 
   TFreshProcessState fresh_;
   std::shared_ptr<sim::TVirtualUsbBackend> backend_ = std::make_shared<sim::TVirtualUsbBackend>();
@@ -146,10 +149,8 @@ TEST(ListenAddress, IsReadAsWritten) {
     const char* address;
     unsigned short port;
   } cases[] = {
-      {"0.0.0.0", "0.0.0.0", 5025},
-      {"192.168.1.5:6000", "192.168.1.5", 6000},
-      {"[::]:5025", "::", 5025},
-      {"::1", "::1", 5025},
+      {"0.0.0.0", "0.0.0.0", 5025},   {"192.168.1.5:6000", "192.168.1.5", 6000},
+      {"[::]:5025", "::", 5025},      {"::1", "::1", 5025},
       {"[fe80::1]", "fe80::1", 5025},
   };
   for (const Case& c : cases) {
@@ -170,8 +171,8 @@ TEST(AddressFilter, MatchesNetworksOfBothFamilies) {
     const char* client;
     bool allowed;
   } cases[] = {
-      {"192.168.1.200", true}, {"192.168.2.1", false},  {"::ffff:192.168.1.9", true},
-      {"fd12::5", true},       {"fe80::1", false},      {"10.0.0.7", true},
+      {"192.168.1.200", true}, {"192.168.2.1", false}, {"::ffff:192.168.1.9", true},
+      {"fd12::5", true},       {"fe80::1", false},     {"10.0.0.7", true},
       {"10.0.0.8", false},
   };
   for (const Case& c : cases)
