@@ -58,8 +58,9 @@ std::vector<TCommand> MakeCommands() {
       {THeaderPattern("[SOURce#]:FREQuency[:CW]"), true, false, &I::Frequency,
        "frequency the board produces, Hz"},
       {THeaderPattern("[SOURce#]:FREQuency:MODE"), false, true, &I::SetFrequencyMode,
-       "CW: the harmonic mode"},
-      {THeaderPattern("[SOURce#]:FREQuency:MODE"), true, false, &I::FrequencyMode, "CW"},
+       "what OUTPut starts: CW the tone, LIST the profile list, SWEep the chirp"},
+      {THeaderPattern("[SOURce#]:FREQuency:MODE"), true, false, &I::FrequencyMode,
+       "CW, LIST or SWE"},
       {THeaderPattern("[SOURce#]:PHASe[:ADJust]"), false, true, &I::SetPhase,
        "phase offset (DEG, RAD; DEF)"},
       {THeaderPattern("[SOURce#]:PHASe[:ADJust]"), true, false, &I::Phase,
@@ -75,8 +76,78 @@ std::vector<TCommand> MakeCommands() {
       {THeaderPattern("[SOURce#]:PROFile"), false, true, &I::SetProfile,
        "the profile (0..63) the tone is written to"},
       {THeaderPattern("[SOURce#]:PROFile"), true, false, &I::Profile, "the tone's profile"},
+      {THeaderPattern("[SOURce#]:LIST:FREQuency"), false, true, &I::SetListFrequency,
+       "the list's frequencies, 1 to 64 points (HZ)"},
+      {THeaderPattern("[SOURce#]:LIST:FREQuency"), true, false, &I::ListFrequency,
+       "frequencies the board produces, Hz"},
+      {THeaderPattern("[SOURce#]:LIST:VOLTage"), false, true, &I::SetListAmplitude,
+       "amplitudes, one a point or one for all (PCT, DB)"},
+      {THeaderPattern("[SOURce#]:LIST:VOLTage"), true, false, &I::ListAmplitude,
+       "amplitudes the board produces, percent"},
+      {THeaderPattern("[SOURce#]:LIST:PHASe"), false, true, &I::SetListPhase,
+       "phases, one a point or one for all (DEG, RAD)"},
+      {THeaderPattern("[SOURce#]:LIST:PHASe"), true, false, &I::ListPhase, "phases, degrees"},
+      {THeaderPattern("[SOURce#]:LIST:DWELl"), false, true, &I::SetListDwell,
+       "dwell times, one a point or one for all (S; steps of 3 us)"},
+      {THeaderPattern("[SOURce#]:LIST:DWELl"), true, false, &I::ListDwell,
+       "dwell times the board counts, seconds"},
+      {THeaderPattern("[SOURce#]:LIST:POINts"), true, false, &I::ListPoints, "points of the list"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:FREQuency"), false, true, &I::SetStageFrequency,
+       "start frequency of stage 1 or 3 (HZ)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:FREQuency"), true, false, &I::StageFrequency,
+       "start frequency the board produces, Hz"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:DEViation"), false, true, &I::SetStageDeviation,
+       "frequency deviation of stage 1 or 3, negative sweeps down (HZ)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:DEViation"), true, false, &I::StageDeviation,
+       "deviation the board produces, Hz"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:DWELl"), false, true, &I::SetStageDwell,
+       "duration of a stage, 1 to 4 (S)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:DWELl"), true, false, &I::StageDwell,
+       "duration the board counts, seconds"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:VOLTage"), false, true, &I::SetStageAmplitude,
+       "amplitude of a stage (PCT, DB)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:VOLTage"), true, false, &I::StageAmplitude,
+       "amplitude the board produces, percent"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:PHASe"), false, true, &I::SetStagePhase,
+       "phase of a stage (DEG, RAD)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:PHASe"), true, false, &I::StagePhase,
+       "phase of a stage, degrees"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:PHASe:RESet"), false, true, &I::SetStageSwitch,
+       "stage 1 or 3 starts from phase zero (ON|OFF)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:PHASe:RESet"), true, false, &I::StageSwitch,
+       "1 when it does"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:ZERO"), false, true, &I::SetStageSwitch,
+       "stage 2 or 4 holds frequency 0 (ON|OFF)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:ZERO"), true, false, &I::StageSwitch,
+       "1 when it does"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:SIGNal"), false, true, &I::SetStageSwitch,
+       "stage 2 or 4 puts out its amplitude (ON|OFF)"},
+      {THeaderPattern("[SOURce#]:SWEep:STAGe#:SIGNal"), true, false, &I::StageSwitch,
+       "1 when it does"},
+      {THeaderPattern("[SOURce#]:SWEep:REPeat"), false, true, &I::SetSweepSwitch,
+       "the chirp repeats (ON|OFF)"},
+      {THeaderPattern("[SOURce#]:SWEep:REPeat"), true, false, &I::SweepSwitch, "1 when it does"},
+      {THeaderPattern("[SOURce#]:SWEep:BYPass"), false, true, &I::SetSweepSwitch,
+       "the phase accumulator is bypassed (ON|OFF)"},
+      {THeaderPattern("[SOURce#]:SWEep:BYPass"), true, false, &I::SweepSwitch, "1 when it is"},
+      {THeaderPattern("[SOURce#]:SWEep:CORRection[:STATe]"), false, true, &I::SetSweepSwitch,
+       "the frequency correction (ON|OFF)"},
+      {THeaderPattern("[SOURce#]:SWEep:CORRection[:STATe]"), true, false, &I::SweepSwitch,
+       "1 when it is on"},
+      {THeaderPattern("[SOURce#]:SWEep:CORRection:SCALe"), false, true, &I::SetSweepNumber,
+       "the correction's scale, 0..15"},
+      {THeaderPattern("[SOURce#]:SWEep:CORRection:SCALe"), true, false, &I::SweepNumber,
+       "the correction's scale"},
+      {THeaderPattern("[SOURce#]:SWEep:CORRection:MINimum"), false, true, &I::SetSweepNumber,
+       "the correction's lower bound code"},
+      {THeaderPattern("[SOURce#]:SWEep:CORRection:MINimum"), true, false, &I::SweepNumber,
+       "the correction's lower bound code"},
+      {THeaderPattern("[SOURce#]:SWEep:SELect"), false, true, &I::SetSweepNumber,
+       "what the SEL outputs show, 0..2"},
+      {THeaderPattern("[SOURce#]:SWEep:SELect"), true, false, &I::SweepNumber,
+       "what the SEL outputs show"},
       {THeaderPattern("OUTPut#[:STATe]"), false, true, &I::SetOutput,
-       "ON starts the channel's tone and turns its DAC on; OFF stops it, DAC off"},
+       "ON starts the channel's mode and turns its DAC on; OFF stops it, DAC off"},
       {THeaderPattern("OUTPut#[:STATe]"), true, false, &I::Output, "1 while started"},
       {THeaderPattern("BOARd:SETTing"), false, true, &I::SetBoardSetting,
        "a board option by its settings name: clock_freq, synthetik_control, ..."},
@@ -92,11 +163,11 @@ std::vector<TCommand> MakeCommands() {
        "register,field[,channel[,profile]]"},
       {THeaderPattern("REGister:DUMP"), true, false, &I::Dump,
        "every register read from the board, as a block of JSON lines"},
+      {THeaderPattern("SYSTem:SET"), false, true, &I::SetSetup,
+       "takes a setup block: a configuration file's bytes (*.ebs)"},
+      {THeaderPattern("SYSTem:SET"), true, false, &I::Setup,
+       "both channels and the board options as a configuration file's bytes (*.ebs), a block"},
   };
-}
-
-bool HasSuffixNode(const TCommand& command) {
-  return command.header.Text().find('#') != std::string::npos;
 }
 
 }  // namespace
@@ -137,9 +208,9 @@ std::string TInstrument::Execute(TClient& client, std::string_view message) {
 
 void TInstrument::RunUnit(TClient& client, const TProgramUnit& unit, std::string& response) {
   const TCommand* found = nullptr;
-  unsigned suffix = 1;
+  THeaderPattern::TSuffixes suffixes{1, 1};
   for (const TCommand& command : Commands()) {
-    if (command.query == unit.query && command.header.Matches(unit, suffix)) {
+    if (command.query == unit.query && command.header.Matches(unit, suffixes)) {
       found = &command;
       break;
     }
@@ -148,7 +219,9 @@ void TInstrument::RunUnit(TClient& client, const TProgramUnit& unit, std::string
     client.status.Push(kUndefinedHeader, ScpiErrorText(kUndefinedHeader));
     return;
   }
-  if (HasSuffixNode(*found) && (suffix < 1 || suffix > 2)) {
+  const std::size_t suffixCount = found->header.SuffixCount();
+  if ((suffixCount >= 1 && (suffixes[0] < 1 || suffixes[0] > 2)) ||
+      (suffixCount >= 2 && (suffixes[1] < 1 || suffixes[1] > 4))) {
     client.status.Push(kHeaderSuffixOutOfRange, ScpiErrorText(kHeaderSuffixOutOfRange));
     return;
   }
@@ -159,7 +232,7 @@ void TInstrument::RunUnit(TClient& client, const TProgramUnit& unit, std::string
     return;
   }
   std::string answer;
-  TCallContext call{client, unit, suffix, answer};
+  TCallContext call{client, unit, suffixes[0], suffixes[1], answer};
   try {
     (this->*found->handler)(call);
   } catch (const TScpiError& e) {

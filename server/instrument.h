@@ -12,6 +12,7 @@
 #include "logic/channel_setup.h"
 #include "logic/device_entry.h"
 #include "logic/language_choice.h"
+#include "logic/signal_preview.h"
 #include "server/client_status.h"
 #include "server/scpi_header.h"
 
@@ -43,12 +44,14 @@ struct TClient {
 
 class TInstrument;
 
-// What a handler gets: the client, its unit, the channel its header's suffix named (1 or 2;
-// 1 when the header takes none) and the response it adds to.
+// What a handler gets: the client, its unit, the channel its header's first suffix named (1 or
+// 2; 1 when the header takes none), the chirp stage its second named (1..4) and the response it
+// adds to.
 struct TCallContext {
   TClient& client;
   const TProgramUnit& unit;
   unsigned channel;
+  unsigned stage;
   std::string& response;
 };
 
@@ -112,6 +115,33 @@ class TInstrument {
   void Profile(TCallContext& call);
   void SetFrequencyMode(TCallContext& call);
   void FrequencyMode(TCallContext& call);
+  void SetListFrequency(TCallContext& call);
+  void ListFrequency(TCallContext& call);
+  void SetListAmplitude(TCallContext& call);
+  void ListAmplitude(TCallContext& call);
+  void SetListPhase(TCallContext& call);
+  void ListPhase(TCallContext& call);
+  void SetListDwell(TCallContext& call);
+  void ListDwell(TCallContext& call);
+  void ListPoints(TCallContext& call);
+  void SetStageFrequency(TCallContext& call);
+  void StageFrequency(TCallContext& call);
+  void SetStageDeviation(TCallContext& call);
+  void StageDeviation(TCallContext& call);
+  void SetStageDwell(TCallContext& call);
+  void StageDwell(TCallContext& call);
+  void SetStageAmplitude(TCallContext& call);
+  void StageAmplitude(TCallContext& call);
+  void SetStagePhase(TCallContext& call);
+  void StagePhase(TCallContext& call);
+  void SetStageSwitch(TCallContext& call);
+  void StageSwitch(TCallContext& call);
+  void SetSweepSwitch(TCallContext& call);
+  void SweepSwitch(TCallContext& call);
+  void SetSweepNumber(TCallContext& call);
+  void SweepNumber(TCallContext& call);
+  void SetSetup(TCallContext& call);
+  void Setup(TCallContext& call);
   void SetOutput(TCallContext& call);
   void Output(TCallContext& call);
   void SetBoardSetting(TCallContext& call);
@@ -127,7 +157,13 @@ class TInstrument {
   // A board call: the board must be connected; its failure becomes the error of its kind.
   void OnBoard(const std::function<void()>& work);
   void PushBoardError(TClient& client, const std::exception& error);
-  TChannelSetup& Setup(const TCallContext& call);
+  TChannelSetup& SetupOf(const TCallContext& call);
+  // Runs `change` on a copy of the channel's record, checks what the channel's mode then starts
+  // with, sends it at once while the channel's output is on in that mode, and keeps it.
+  void ChangeChannel(const TCallContext& call, TSignalMode mode,
+                     const std::function<void(TChannelSetup&)>& change);
+  // The produced values of `mode` on the call's channel, in the preview's order.
+  std::vector<TActualValue> ProducedValues(const TCallContext& call, TSignalMode mode);
   TSignalProfile& HarmonicProfile(const TCallContext& call);
   // Changes the harmonic profile of the call's channel: checked against the clock, and sent
   // at once while the channel's output is on.
@@ -143,6 +179,7 @@ class TInstrument {
   const TClient* lockOwner_ = nullptr;
   std::array<TChannelSetup, 2> setups_{};
   std::array<bool, 2> outputOn_{false, false};
+  std::array<TSignalMode, 2> modes_{TSignalMode::kHarmonic, TSignalMode::kHarmonic};
 };
 
 }  // namespace riradevir::scpi

@@ -42,32 +42,44 @@ double TInstrument::ClockMHz() {
   return wrapper_.GetClockFreq();
 }
 
-TChannelSetup& TInstrument::Setup(const TCallContext& call) {
+TChannelSetup& TInstrument::SetupOf(const TCallContext& call) {
   return setups_[call.channel - 1];
 }
 
 TSignalProfile& TInstrument::HarmonicProfile(const TCallContext& call) {
-  TChannelSetup& setup = Setup(call);
+  TChannelSetup& setup = SetupOf(call);
   return setup.profiles[static_cast<std::size_t>(setup.harmonicProfile)];
+}
+
+void TInstrument::ChangeChannel(const TCallContext& call, TSignalMode mode,
+                                const std::function<void(TChannelSetup&)>& change) {
+  TChannelSetup setup = SetupOf(call);
+  change(setup);
+  const int channel = static_cast<int>(call.channel) - 1;
+  if (outputOn_[channel] && modes_[channel] == mode) {
+    OnBoard([&] { StartChannelMode(wrapper_, mode, setup, channel); });
+  } else {
+    CheckChannelStart(mode, setup, channel, ClockMHz());
+  }
+  SetupOf(call) = setup;
 }
 
 void TInstrument::ChangeHarmonic(const TCallContext& call,
                                  const std::function<void(TSignalProfile&)>& change) {
-  TChannelSetup setup = Setup(call);
-  change(setup.profiles[static_cast<std::size_t>(setup.harmonicProfile)]);
+  ChangeChannel(call, TSignalMode::kHarmonic, [&](TChannelSetup& setup) {
+    change(setup.profiles[static_cast<std::size_t>(setup.harmonicProfile)]);
+  });
+}
+
+std::vector<TActualValue> TInstrument::ProducedValues(const TCallContext& call, TSignalMode mode) {
   const int channel = static_cast<int>(call.channel) - 1;
-  if (outputOn_[channel]) {
-    OnBoard([&] { StartChannelMode(wrapper_, TSignalMode::kHarmonic, setup, channel); });
-  } else {
-    CheckHarmonicTask(MakeHarmonicTask(setup, channel), ClockMHz());
-  }
-  Setup(call) = setup;
+  return PreviewChannel(SetupOf(call), mode, channel, ClockMHz()).values;
 }
 
 double TInstrument::Produced(const TCallContext& call, int quantity) {
   const int channel = static_cast<int>(call.channel) - 1;
   const TSignalPreview preview =
-      PreviewChannel(Setup(call), TSignalMode::kHarmonic, channel, ClockMHz());
+      PreviewChannel(SetupOf(call), TSignalMode::kHarmonic, channel, ClockMHz());
   for (const TActualValue& value : preview.values)
     if (static_cast<int>(value.quantity) == quantity)
       return InBaseUnits(value.quantity, value.actual.value);
@@ -148,29 +160,40 @@ void TInstrument::Offset(TCallContext& call) {
 
 void TInstrument::SetProfile(TCallContext& call) {
   const auto profile = static_cast<std::int32_t>(Whole(Single(call), kProfileCount - 1));
-  TChannelSetup setup = Setup(call);
-  setup.harmonicProfile = profile;
-  const int channel = static_cast<int>(call.channel) - 1;
-  if (outputOn_[channel])
-    OnBoard([&] { StartChannelMode(wrapper_, TSignalMode::kHarmonic, setup, channel); });
-  Setup(call) = setup;
+  ChangeChannel(call, TSignalMode::kHarmonic,
+                [&](TChannelSetup& setup) { setup.harmonicProfile = profile; });
 }
 
 void TInstrument::Profile(TCallContext& call) {
-  call.response = std::to_string(Setup(call).harmonicProfile);
+  call.response = std::to_string(SetupOf(call).harmonicProfile);
 }
 
+// CW (or FIXed) is the tone, LIST the profile list (the modulation), SWEep the four-stage chirp.
+// Changed while the output is on, the new mode takes over at once.
 void TInstrument::SetFrequencyMode(TCallContext& call) {
-  // The tone is what this server starts today; the profile list and the chirp come later.
-  if (Choice(Single(call), {"CW", "FIXed", "LIST", "SWEep"}) >= 2)
-    throw TScpiError(kIllegalParameterValue, "CW only");
+  constexpr TSignalMode kModes[] = {TSignalMode::kHarmonic, TSignalMode::kHarmonic,
+                                    TSignalMode::kModulation, TSignalMode::kLfm};
+  const TSignalMode mode = kModes[Choice(Single(call), {"CW", "FIXed", "LIST", "SWEep"})];
+  const int channel = static_cast<int>(call.channel) - 1;
+  if (outputOn_[channel] && modes_[channel] != mode) {
+    CheckChannelStart(mode, SetupOf(call), channel, ClockMHz());
+    OnBoard([&] {
+      StopChannelModes(wrapper_, "all", channel);
+      StartChannelMode(wrapper_, mode, SetupOf(call), channel);
+    });
+  }
+  modes_[channel] = mode;
 }
 
 void TInstrument::FrequencyMode(TCallContext& call) {
-  call.response = "CW";
+  const TSignalMode mode = modes_[call.channel - 1];
+  call.response = mode == TSignalMode::kHarmonic ? "CW"
+                  : mode == TSignalMode::kModulation ? "LIST"
+                                                     : "SWE";
 }
 
-// The output is the channel's DAC: ON starts the channel's mode and turns its DAC on, OFF
+// The output is the channel's DAC: ON starts the channel's mode (FREQuency:MODE) and turns its
+// DAC on, OFF
 // stops what runs and turns the DAC off, so that the channel is silent as a generator's
 // output is.
 void TInstrument::SetOutput(TCallContext& call) {
@@ -178,7 +201,7 @@ void TInstrument::SetOutput(TCallContext& call) {
   const int channel = static_cast<int>(call.channel) - 1;
   OnBoard([&] {
     if (on) {
-      StartChannelMode(wrapper_, TSignalMode::kHarmonic, Setup(call), channel);
+      StartChannelMode(wrapper_, modes_[channel], SetupOf(call), channel);
       wrapper_.SetDacEnabled(channel, 1);
     } else {
       StopChannelModes(wrapper_, "all", channel);

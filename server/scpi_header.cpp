@@ -24,6 +24,8 @@ THeaderPattern::THeaderPattern(std::string_view text) : text_(text) {
     node.longForm = std::string(text.substr(start, at - start));
     if (at < text.size() && text[at] == '#') {
       node.takesSuffix = true;
+      if (++suffixCount_ > std::tuple_size_v<TSuffixes>)
+        throw std::logic_error("header pattern: " + text_);
       ++at;
     }
     if (node.optional) {
@@ -35,24 +37,26 @@ THeaderPattern::THeaderPattern(std::string_view text) : text_(text) {
   }
 }
 
-bool THeaderPattern::Matches(const TProgramUnit& unit, unsigned& suffix) const {
+bool THeaderPattern::Matches(const TProgramUnit& unit, TSuffixes& suffixes) const {
   if (unit.common != common_) return false;
-  suffix = 1;
-  return MatchFrom(unit.path, 0, 0, suffix);
+  suffixes.fill(1);
+  return MatchFrom(unit.path, 0, 0, 0, suffixes);
 }
 
 bool THeaderPattern::MatchFrom(const std::vector<THeaderNode>& path, std::size_t at,
-                               std::size_t node, unsigned& suffix) const {
+                               std::size_t node, std::size_t suffixAt,
+                               TSuffixes& suffixes) const {
   if (node == nodes_.size()) return at == path.size();
   const TNode& pattern = nodes_[node];
+  const std::size_t nextSuffix = pattern.takesSuffix ? suffixAt + 1 : suffixAt;
   if (at < path.size() && MatchesMnemonic(path[at].mnemonic, pattern.longForm) &&
       (pattern.takesSuffix || !path[at].suffix)) {
-    const unsigned before = suffix;
-    if (pattern.takesSuffix && path[at].suffix) suffix = *path[at].suffix;
-    if (MatchFrom(path, at + 1, node + 1, suffix)) return true;
-    suffix = before;
+    const TSuffixes before = suffixes;
+    if (pattern.takesSuffix) suffixes[suffixAt] = path[at].suffix.value_or(1);
+    if (MatchFrom(path, at + 1, node + 1, nextSuffix, suffixes)) return true;
+    suffixes = before;
   }
-  return pattern.optional && MatchFrom(path, at, node + 1, suffix);
+  return pattern.optional && MatchFrom(path, at, node + 1, nextSuffix, suffixes);
 }
 
 }  // namespace riradevir::scpi

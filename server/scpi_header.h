@@ -4,6 +4,7 @@
 // 1 when none is written), a node in brackets that may be left out. A common command is
 // written "*IDN". Matched against the header a client sent.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,14 @@ class THeaderPattern {
   // `text` is the table's own writing; a malformed one is a programming error (std::logic_error).
   explicit THeaderPattern(std::string_view text);
 
-  // Whether `unit` names this header; `suffix` receives the numeric suffix of the node marked
-  // '#' (1 when the client wrote none). A suffix on a node that takes none does not match.
-  bool Matches(const TProgramUnit& unit, unsigned& suffix) const;
+  // At most two nodes take a suffix (a channel, then a stage).
+  using TSuffixes = std::array<unsigned, 2>;
+  // Whether `unit` names this header; `suffixes` receives the numeric suffixes of the nodes
+  // marked '#', in order (1 where the client wrote none). A suffix on a node that takes none does
+  // not match.
+  bool Matches(const TProgramUnit& unit, TSuffixes& suffixes) const;
+  // How many of its nodes take a suffix.
+  std::size_t SuffixCount() const { return suffixCount_; }
 
   // The pattern as the table writes it, for the header listing.
   const std::string& Text() const { return text_; }
@@ -34,10 +40,11 @@ class THeaderPattern {
   };
 
   bool MatchFrom(const std::vector<THeaderNode>& path, std::size_t at, std::size_t node,
-                 unsigned& suffix) const;
+                 std::size_t suffixAt, TSuffixes& suffixes) const;
 
   std::string text_;
   bool common_ = false;
+  std::size_t suffixCount_ = 0;
   std::vector<TNode> nodes_;
 };
 

@@ -114,6 +114,43 @@ TEST_F(InstrumentTest, TheToneIsSentAsItChangesWhileTheOutputIsOn) {
   EXPECT_EQ(Ask("OUTP2 OFF;OUTP2?"), "0");
 }
 
+TEST_F(InstrumentTest, TheListAndTheChirpStartAsTheirModeSays) {
+  EXPECT_EQ(Ask("SOUR1:LIST:FREQ 1 MHZ,2 MHZ,3 MHZ;DWEL 30 US;VOLT 50,60,70;:SOUR1:FREQ:MODE LIST;"
+                ":OUTP1 ON;:SOUR1:LIST:POIN?;DWEL?"),
+            "3;2.9999999999999997e-05,2.9999999999999997e-05,2.9999999999999997e-05");
+  EXPECT_EQ(NextError(alice_), "0,\"No error\"");
+  EXPECT_TRUE(board_->Firmware().ModulationRunning(0));
+  // A list with one value too few for its points is refused whole.
+  EXPECT_EQ(Ask("SOUR1:LIST:VOLT 10,20"), "");
+  EXPECT_EQ(NextError(alice_), "-221,\"Settings conflict; 2 values for 3 points\"");
+
+  // The header-path rule: DEViation follows STAGe1's path, STAGe3 needs its own.
+  EXPECT_EQ(Ask("SOUR2:SWE:STAG1:FREQ 5 MHZ;DEV 1 MHZ;:SOUR2:SWE:STAG3:DEV -2 MHZ;:SOUR2:SWE:REP ON;"
+                ":SOUR2:FREQ:MODE SWE;:OUTP2 ON;:SOUR2:SWE:STAG1:FREQ?;:SOUR2:SWE:STAG3:DEV?;"
+                ":SOUR2:SWE:REP?"),
+            "5000000.000000071;-2000000.000279556;1");
+  EXPECT_EQ(NextError(alice_), "0,\"No error\"");
+  EXPECT_TRUE(board_->Chip().ChirpRunning(1));
+  EXPECT_EQ(Ask("SOUR2:SWE:STAG2:FREQ 1 MHZ"), "");
+  EXPECT_EQ(NextError(alice_), "-221,\"Settings conflict; stages 1 and 3 sweep\"");
+  EXPECT_EQ(Ask("SOUR2:SWE:STAG5:DWEL 1 MS"), "");
+  EXPECT_EQ(NextError(alice_), "-114,\"Header suffix out of range\"");
+  EXPECT_EQ(Ask("OUTP2 OFF"), "");
+  EXPECT_FALSE(board_->Chip().ChirpRunning(1));
+}
+
+TEST_F(InstrumentTest, TheSetupBlockGoesOutAndComesBack) {
+  const std::string saved = Ask("SYST:SET?");
+  ASSERT_EQ(saved.front(), '#');
+  EXPECT_EQ(Ask("SOUR1:FREQ 3 MHZ;LIST:FREQ 7 MHZ"), "");
+  EXPECT_EQ(Ask("SYST:SET " + saved + ";:SOUR1:FREQ?;LIST:POIN?"), "10000000.000000142;0");
+  EXPECT_EQ(NextError(alice_), "0,\"No error\"");
+  // Bytes that are no configuration change nothing.
+  EXPECT_EQ(Ask("SOUR1:FREQ 3 MHZ"), "");
+  EXPECT_EQ(Ask("SYST:SET #15junk!;:SOUR1:FREQ?"), "3000000.0000001136");
+  EXPECT_EQ(NextError(alice_).rfind("-224,", 0), 0u);
+}
+
 TEST_F(InstrumentTest, RegistersAndFieldsByTheirChipMapNames) {
   EXPECT_EQ(Ask("REG SEL_REG,#H12"), "");
   EXPECT_EQ(Ask("REG? sel_reg"), "18");

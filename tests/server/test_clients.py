@@ -67,6 +67,17 @@ def test_pyvisa_identifies_sets_and_reads_the_board(instrument, server):
     assert dump.count(b"\n") == 873  # every register of the chip map, a line each
 
 
+def test_pyvisa_starts_a_list(instrument, server):
+    _, log = server
+    instrument.write("SOUR1:LIST:FREQ 1 MHZ,2 MHZ;DWEL 30 US;:SOUR1:FREQ:MODE LIST;:OUTP1 ON")
+    assert instrument.query("SOUR1:LIST:POIN?;:OUTP1?").strip() == "2;1"
+    sent = board_bytes(log)
+    # Each profile's dwell as the microcontroller counts it (10 steps of 3 us), then the start.
+    first = sent.index("30 00 00 00 0A")
+    assert sent.index("30 01 00 00 0A") > first
+    assert "40" in sent[sent.index("30 01 00 00 0A"):]
+
+
 def test_pyvisa_sees_errors_in_scpi_form(instrument):
     instrument.write("SOUR1:FREQ 60 MHZ")
     assert instrument.query("SYST:ERR?").strip() == (
