@@ -267,7 +267,10 @@ void TInstrument::PushBoardError(TClient& client, const std::exception& error) {
 }
 
 void TInstrument::OnBoard(const std::function<void()>& work) {
-  if (!wrapper_.IsConnected()) throw TNotConnectedError();
+  if (!wrapper_.IsConnected()) {
+    if (boardGone_) throw TBoardUnpluggedError();
+    throw TNotConnectedError();
+  }
   work();
 }
 

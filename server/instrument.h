@@ -72,9 +72,16 @@ class TInstrument {
   // The client has gone: its lock ends with it.
   void Forget(const TClient& client);
   // The board the server is connected to, for *IDN? (the serial, else 0).
-  void SetBoard(const TDeviceEntry& entry) { board_ = entry; }
-  // The board has left the bus: nothing runs on it any more.
-  void BoardLost() { outputOn_ = {false, false}; }
+  void SetBoard(const TDeviceEntry& entry) {
+    board_ = entry;
+    boardGone_ = false;
+  }
+  // The board has left the bus: nothing runs on it any more, and until it is back every board
+  // command is told so.
+  void BoardLost() {
+    outputOn_ = {false, false};
+    boardGone_ = true;
+  }
 
   // Every header with its forms ("SOURce#:FREQuency[:CW]", query and set), one a line: the
   // listing SYSTem:HELP:HEADers? returns and the README's table is checked against.
@@ -177,6 +184,7 @@ class TInstrument {
   TLanguage language_;
   TDeviceEntry board_;
   const TClient* lockOwner_ = nullptr;
+  bool boardGone_ = false;
   std::array<TChannelSetup, 2> setups_{};
   std::array<bool, 2> outputOn_{false, false};
   std::array<TSignalMode, 2> modes_{TSignalMode::kHarmonic, TSignalMode::kHarmonic};

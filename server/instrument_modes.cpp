@@ -167,9 +167,8 @@ void TInstrument::ListPhase(TCallContext& call) {
 
 void TInstrument::SetListDwell(TCallContext& call) {
   const std::size_t points = SetupOf(call).modulationRows.size();
-  const auto values = ListValues(call, points, [](const TParameter& p) {
-    return NumberIn(p, {"S"}) * 1e6;
-  });
+  const auto values =
+      ListValues(call, points, [](const TParameter& p) { return NumberIn(p, {"S"}) * 1e6; });
   for (const double value : values) CheckValue(ProfileDurationRule(), value);
   ChangeChannel(call, TSignalMode::kModulation, [&](TChannelSetup& setup) {
     for (std::size_t i = 0; i < points; ++i)
@@ -214,16 +213,15 @@ void TInstrument::SetStageDeviation(TCallContext& call) {
 
 void TInstrument::StageDeviation(TCallContext& call) {
   if (!Sweeps(call.stage)) throw TScpiError(kSettingsConflict, "stages 1 and 3 sweep");
-  call.response = FormatNumber(
-      StageValues(ProducedValues(call, TSignalMode::kLfm), call.stage - 1).deviation);
+  call.response =
+      FormatNumber(StageValues(ProducedValues(call, TSignalMode::kLfm), call.stage - 1).deviation);
 }
 
 void TInstrument::SetStageDwell(TCallContext& call) {
   const double us = NumberIn(Single(call), {"S"}) * 1e6;
   CheckValue(StageDurationRule(ClockMHz()), us);
-  ChangeChannel(call, TSignalMode::kLfm, [&](TChannelSetup& setup) {
-    setup.lfm.stageDuration[call.stage - 1] = us;
-  });
+  ChangeChannel(call, TSignalMode::kLfm,
+                [&](TChannelSetup& setup) { setup.lfm.stageDuration[call.stage - 1] = us; });
 }
 
 void TInstrument::StageDwell(TCallContext& call) {

@@ -187,7 +187,7 @@ void TInstrument::SetFrequencyMode(TCallContext& call) {
 
 void TInstrument::FrequencyMode(TCallContext& call) {
   const TSignalMode mode = modes_[call.channel - 1];
-  call.response = mode == TSignalMode::kHarmonic ? "CW"
+  call.response = mode == TSignalMode::kHarmonic     ? "CW"
                   : mode == TSignalMode::kModulation ? "LIST"
                                                      : "SWE";
 }

@@ -44,8 +44,7 @@ bool THeaderPattern::Matches(const TProgramUnit& unit, TSuffixes& suffixes) cons
 }
 
 bool THeaderPattern::MatchFrom(const std::vector<THeaderNode>& path, std::size_t at,
-                               std::size_t node, std::size_t suffixAt,
-                               TSuffixes& suffixes) const {
+                               std::size_t node, std::size_t suffixAt, TSuffixes& suffixes) const {
   if (node == nodes_.size()) return at == path.size();
   const TNode& pattern = nodes_[node];
   const std::size_t nextSuffix = pattern.takesSuffix ? suffixAt + 1 : suffixAt;

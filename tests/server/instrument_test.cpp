@@ -18,6 +18,7 @@
 #include "logic/register_lookup.h"
 #include "logic/registers_set.h"
 #include "riradevir_version.h"
+#include "server/board_keeper.h"
 #include "sim/virtual_backend.h"
 #include "testing/process_state.h"
 
@@ -125,10 +126,11 @@ TEST_F(InstrumentTest, TheListAndTheChirpStartAsTheirModeSays) {
   EXPECT_EQ(NextError(alice_), "-221,\"Settings conflict; 2 values for 3 points\"");
 
   // The header-path rule: DEViation follows STAGe1's path, STAGe3 needs its own.
-  EXPECT_EQ(Ask("SOUR2:SWE:STAG1:FREQ 5 MHZ;DEV 1 MHZ;:SOUR2:SWE:STAG3:DEV -2 MHZ;:SOUR2:SWE:REP ON;"
-                ":SOUR2:FREQ:MODE SWE;:OUTP2 ON;:SOUR2:SWE:STAG1:FREQ?;:SOUR2:SWE:STAG3:DEV?;"
-                ":SOUR2:SWE:REP?"),
-            "5000000.000000071;-2000000.000279556;1");
+  EXPECT_EQ(
+      Ask("SOUR2:SWE:STAG1:FREQ 5 MHZ;DEV 1 MHZ;:SOUR2:SWE:STAG3:DEV -2 MHZ;:SOUR2:SWE:REP ON;"
+          ":SOUR2:FREQ:MODE SWE;:OUTP2 ON;:SOUR2:SWE:STAG1:FREQ?;:SOUR2:SWE:STAG3:DEV?;"
+          ":SOUR2:SWE:REP?"),
+      "5000000.000000071;-2000000.000279556;1");
   EXPECT_EQ(NextError(alice_), "0,\"No error\"");
   EXPECT_TRUE(board_->Chip().ChirpRunning(1));
   EXPECT_EQ(Ask("SOUR2:SWE:STAG2:FREQ 1 MHZ"), "");
@@ -179,6 +181,23 @@ TEST_F(InstrumentTest, ABoardThatIsNotConnectedIsADeviceError) {
   EXPECT_EQ(Ask("REG? SEL_REG"), "");
   EXPECT_EQ(NextError(alice_), "1,\"The device is not connected.\"");
   EXPECT_EQ(Ask("*ESR?"), std::to_string(kDeviceErrorBit));
+}
+
+// The server's keeper notices the board leaving the bus and connects again when it is back.
+TEST_F(InstrumentTest, ABoardThatLeavesAndComesBackIsConnectedAgain) {
+  TBoardKeeper keeper(context_.Wrapper(), instrument_, std::nullopt, std::nullopt);
+  keeper.Poll();  // connected already: nothing to do
+  EXPECT_EQ(Ask("OUTP1 ON;OUTP1?"), "1");
+  board_->Unplug();
+  keeper.Poll();
+  EXPECT_FALSE(context_.Wrapper().IsConnected());
+  EXPECT_EQ(Ask("OUTP1?;REG? SEL_REG"), "0");
+  EXPECT_EQ(NextError(alice_), "2,\"The evaluation board has been unplugged.\"");
+  board_->Plug();
+  keeper.Poll();
+  EXPECT_TRUE(context_.Wrapper().IsConnected());
+  EXPECT_EQ(Ask("REG SEL_REG,7;REG? SEL_REG"), "7");
+  EXPECT_EQ(NextError(alice_), "0,\"No error\"");
 }
 
 TEST_F(InstrumentTest, TheHeaderListingComesFromTheTable) {

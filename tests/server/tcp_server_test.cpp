@@ -78,7 +78,7 @@ class TcpServerTest : public ::testing::Test {
 TEST_F(TcpServerTest, ClientsInParallelGetTheirOwnRepliesInOrder) {
   Start();
   constexpr int kClients = 8;
-  constexpr int kQueries = 200;
+  constexpr int kQueries = 1000;
   std::vector<std::thread> clients;
   std::vector<int> good(kClients, 0);
   for (int c = 0; c < kClients; ++c) {
@@ -130,6 +130,22 @@ TEST_F(TcpServerTest, AFloodedLineDropsItsClientAndTheOthersGoOn) {
   EXPECT_EQ(Line(*flooding).front(), '<');
   Send(*quiet, "SYST:ERR?\n");
   EXPECT_EQ(Line(*quiet), "0,\"No error\"");
+}
+
+TEST_F(TcpServerTest, AClientGoneInTheMiddleOfItsRepliesLeavesTheOthersServed) {
+  Start();
+  auto leaving = Connect();
+  auto staying = Connect();
+  std::string dumps;
+  for (int i = 0; i < 20; ++i) dumps += "REG:DUMP?\n";
+  Send(*leaving, dumps);
+  boost::system::error_code error;
+  leaving->shutdown(tcp::socket::shutdown_both, error);
+  leaving->close();
+  for (int i = 0; i < 50; ++i) {
+    Send(*staying, "*OPC?\n");
+    ASSERT_EQ(Line(*staying), "1");
+  }
 }
 
 TEST_F(TcpServerTest, ABlockMayHoldNewlines) {
