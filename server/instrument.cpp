@@ -297,6 +297,7 @@ void TInstrument::Identify(TCallContext& call) {
 void TInstrument::Reset(TCallContext&) {
   setups_ = {};
   outputOn_ = {false, false};
+  modes_ = {TSignalMode::kHarmonic, TSignalMode::kHarmonic};
   OnBoard([&] {
     for (int channel = 0; channel < 2; ++channel) StopChannelModes(wrapper_, "all", channel);
     wrapper_.ApplySettings(TBoardSettings{});

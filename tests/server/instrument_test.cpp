@@ -139,6 +139,10 @@ TEST_F(InstrumentTest, TheListAndTheChirpStartAsTheirModeSays) {
   EXPECT_EQ(NextError(alice_), "-114,\"Header suffix out of range\"");
   EXPECT_EQ(Ask("OUTP2 OFF"), "");
   EXPECT_FALSE(board_->Chip().ChirpRunning(1));
+
+  // *RST stops everything and goes back to the tone and the default settings.
+  EXPECT_EQ(Ask("*RST;:SOUR1:FREQ:MODE?;:SOUR1:LIST:POIN?;:OUTP1?"), "CW;0;0");
+  EXPECT_FALSE(board_->Firmware().ModulationRunning(0));
 }
 
 TEST_F(InstrumentTest, TheSetupBlockGoesOutAndComesBack) {
