@@ -62,6 +62,8 @@ install_files() {
     share/metainfo/org.riradevir.riradevir.metainfo.xml share/mime/packages/riradevir-ebs.xml \
     share/man/man1/riradevir.1.gz share/man/man1/riradevir-cli.1.gz \
     share/bash-completion/completions/riradevir-cli lib/udev/rules.d/60-riradevir.rules \
+    share/man/man1/riradevir-server.1.gz lib/systemd/system/riradevir-server.service \
+    lib/udev/rules.d/61-riradevir-server.rules share/riradevir-server/avahi/riradevir-server.service \
     lib/python3/dist-packages/riradevir/__init__.py lib/python3/dist-packages/riradevir/__init__.pyi; do
     [[ -s $prefix/$file ]] || { echo "not installed: $file"; missing=1; }
   done
