@@ -311,9 +311,7 @@ void TInstrument::ClearStatus(TCallContext& call) {
 namespace {
 
 std::uint8_t Mask(const TProgramUnit& unit) {
-  if (unit.parameters.size() != 1)
-    throw TScpiError(unit.parameters.empty() ? kMissingParameter : kParameterNotAllowed);
-  return static_cast<std::uint8_t>(Whole(unit.parameters[0], 255));
+  return static_cast<std::uint8_t>(Whole(OnlyParameter(unit.parameters), 255));
 }
 
 }  // namespace

@@ -12,26 +12,12 @@
 #include "logic/value_rules.h"
 #include "server/instrument.h"
 #include "server/scpi_format.h"
-#include "units/value_entry.h"
 
 namespace riradevir::scpi {
 namespace {
 
 const TParameter& Single(const TCallContext& call) {
-  if (call.unit.parameters.empty()) throw TScpiError(kMissingParameter);
-  if (call.unit.parameters.size() > 1) throw TScpiError(kParameterNotAllowed);
-  return call.unit.parameters[0];
-}
-
-double AmplitudePercent(const TParameter& given) {
-  const double number = NumberIn(given, {"PCT", "DB"});
-  return given.unit == "DB" ? dim_parsing::ParseAmplitudePercent(FormatNumber(number) + " dB")
-                            : number;
-}
-
-double Degrees(const TParameter& given) {
-  const double number = NumberIn(given, {"DEG", "RAD"});
-  return given.unit == "RAD" ? number * 180 / M_PI : number;
+  return OnlyParameter(call.unit.parameters);
 }
 
 // A list's values: one for every point, or one for all of them.
@@ -133,7 +119,7 @@ void TInstrument::ListFrequency(TCallContext& call) {
 
 void TInstrument::SetListAmplitude(TCallContext& call) {
   const std::size_t points = SetupOf(call).modulationRows.size();
-  const auto values = ListValues(call, points, AmplitudePercent);
+  const auto values = ListValues(call, points, PercentOfFullScale);
   for (const double value : values) CheckValue(AmplitudeRule(), value);
   ChangeChannel(call, TSignalMode::kModulation, [&](TChannelSetup& setup) {
     for (std::size_t i = 0; i < points; ++i)
@@ -230,7 +216,7 @@ void TInstrument::StageDwell(TCallContext& call) {
 }
 
 void TInstrument::SetStageAmplitude(TCallContext& call) {
-  const double percent = AmplitudePercent(Single(call));
+  const double percent = PercentOfFullScale(Single(call));
   CheckValue(AmplitudeRule(), percent);
   ChangeChannel(call, TSignalMode::kLfm, [&](TChannelSetup& setup) {
     setup.profiles[static_cast<std::size_t>(kLfmSlotProfiles[call.stage - 1])].amplitude = percent;

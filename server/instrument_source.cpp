@@ -1,6 +1,5 @@
 // The source and output subsystems: each channel's tone (the harmonic mode) and its start.
 #include <cmath>
-#include <numbers>
 
 #include "logic/io_wrapper.h"
 #include "logic/mode_checks.h"
@@ -8,18 +7,14 @@
 #include "logic/value_rules.h"
 #include "server/instrument.h"
 #include "server/scpi_format.h"
-#include "units/value_entry.h"
 
 namespace riradevir::scpi {
 namespace {
 
 const TChannelSetup kDefaults{};
 
-// The one parameter a setting takes.
 const TParameter& Single(const TCallContext& call) {
-  if (call.unit.parameters.empty()) throw TScpiError(kMissingParameter);
-  if (call.unit.parameters.size() > 1) throw TScpiError(kParameterNotAllowed);
-  return call.unit.parameters[0];
+  return OnlyParameter(call.unit.parameters);
 }
 
 // The largest value a rule takes, for MAXimum: its stated maximum, or where the maximum is
@@ -111,8 +106,7 @@ void TInstrument::SetPhase(TCallContext& call) {
     if (*limit != "DEF") throw TScpiError(kIllegalParameterValue, "any angle: DEF only");
     degrees = kDefaults.profiles[0].phase;
   } else {
-    degrees = NumberIn(given, {"DEG", "RAD"});
-    if (given.unit == "RAD") degrees *= 180 / std::numbers::pi;
+    degrees = Degrees(given);
   }
   ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.phase = degrees; });
 }
@@ -130,10 +124,7 @@ void TInstrument::SetAmplitude(TCallContext& call) {
               : *limit == "MAX" ? rule.max
                                 : kDefaults.profiles[0].amplitude;
   } else {
-    const double number = NumberIn(given, {"PCT", "DB"});
-    // A level in dB is read as the window reads "-6 dB": relative to full scale.
-    percent = given.unit == "DB" ? dim_parsing::ParseAmplitudePercent(FormatNumber(number) + " dB")
-                                 : number;
+    percent = PercentOfFullScale(given);
   }
   ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.amplitude = percent; });
 }

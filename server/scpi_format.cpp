@@ -4,7 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <vector>
+
+#include "units/value_entry.h"
 
 namespace riradevir::scpi {
 namespace {
@@ -89,6 +92,23 @@ std::uint64_t Whole(const TParameter& parameter, std::uint64_t max) {
   if (number < 0 || number > static_cast<double>(max))
     throw TScpiError(kDataOutOfRange, "0.." + std::to_string(max));
   return static_cast<std::uint64_t>(number);
+}
+
+const TParameter& OnlyParameter(const std::vector<TParameter>& parameters) {
+  if (parameters.empty()) throw TScpiError(kMissingParameter);
+  if (parameters.size() > 1) throw TScpiError(kParameterNotAllowed);
+  return parameters.front();
+}
+
+double PercentOfFullScale(const TParameter& parameter) {
+  const double number = NumberIn(parameter, {"PCT", "DB"});
+  return parameter.unit == "DB" ? dim_parsing::ParseAmplitudePercent(FormatNumber(number) + " dB")
+                                : number;
+}
+
+double Degrees(const TParameter& parameter) {
+  const double number = NumberIn(parameter, {"DEG", "RAD"});
+  return parameter.unit == "RAD" ? number * 180 / std::numbers::pi : number;
 }
 
 std::string Name(const TParameter& parameter) {

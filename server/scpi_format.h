@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/scpi_parser.h"
 
@@ -33,6 +34,13 @@ std::optional<std::string> Limit(const TParameter& parameter);
 bool Boolean(const TParameter& parameter);
 // A whole number in 0..max; -222 Data out of range outside it, -104 for another kind.
 std::uint64_t Whole(const TParameter& parameter, std::uint64_t max);
+// The one parameter a setting takes: -109 without it, -108 with more.
+const TParameter& OnlyParameter(const std::vector<TParameter>& parameters);
+// An amplitude in percent of full scale (PCT, the default) or a level in DB, read as the window
+// reads "-6 dB".
+double PercentOfFullScale(const TParameter& parameter);
+// An angle in DEG (the default) or RAD, in degrees.
+double Degrees(const TParameter& parameter);
 // A name given as character data or as a string.
 std::string Name(const TParameter& parameter);
 // Character data matching one of the long forms ("CW", "LIST", "SWEep"); its index.
