@@ -4,13 +4,13 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "eventlog/event_log.h"
-#include "logic/board_settings_fields.h"
 #include "logic/emulation_mode.h"
 #include "logic/io_wrapper.h"
 #include "logic/language_choice.h"
@@ -101,7 +101,12 @@ int main(int argc, char** argv) {
   SetEmulationMode(options.demo);
   const auto wrapper = GetIOWrapper();
   if (options.log) InitEventLog("RiraDevir", *options.log);
-  const TLanguage language = LanguageFromEnvironment(options.language, kSettingsFileName);
+  // SCPI's strings are ASCII, which is what VISA clients read by default: English unless asked.
+  const char* variable = std::getenv(kLanguageVariable);
+  const std::optional<TLanguage> asked =
+      options.language ? LanguageFromCode(*options.language)
+                       : variable ? LanguageFromCode(variable) : std::nullopt;
+  const TLanguage language = ChooseLanguage(asked, std::nullopt, TLanguage::kEnglish);
   TInstrument instrument(*wrapper, *GetRegistersSet(), language);
 
   boost::asio::io_context io;
