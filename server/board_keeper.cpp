@@ -17,11 +17,12 @@ TBoardKeeper::TBoardKeeper(TIOWrapper& wrapper, TInstrument& instrument, std::op
     : wrapper_(wrapper), instrument_(instrument), device_(device), serial_(std::move(serial)) {}
 
 void TBoardKeeper::Poll() {
-  if (wrapper_.IsConnected()) {
-    if (!wrapper_.TakeBoardUnplugged()) return;
+  // Told once a loss, whether this check or a failing command found it.
+  if (wrapper_.TakeBoardUnplugged()) {
     LOG_WARN("Плата покинула шину; сервер ждёт её возвращения");
     instrument_.BoardLost();
   }
+  if (wrapper_.IsConnected()) return;
   // Listing is cheap, but only worth it when the bus has changed, and now and then for a
   // backend that cannot tell.
   const std::uint64_t stamp = wrapper_.DeviceListStamp();

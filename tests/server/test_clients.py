@@ -13,20 +13,30 @@ import pyvisa
 SERVER = os.environ["RIRADEVIR_SERVER"]
 
 
-@pytest.fixture
-def server(tmp_path):
+def start_server(tmp_path, words="1"):
     log = tmp_path / "server.log"
     process = subprocess.Popen(
-        [SERVER, "--virtual", "--listen", "127.0.0.1:0", "--log", f"dest=file://{log}",
+        [SERVER, f"--virtual={words}", "--listen", "127.0.0.1:0", "--log", f"dest=file://{log}",
          "--lang", "en"],
         cwd=tmp_path, stdout=subprocess.PIPE, text=True)
     line = process.stdout.readline()
     port = int(re.search(r":(\d+)$", line.strip()).group(1))
     # The board is connected within the first poll.
     time.sleep(0.3)
+    return process, port, log
+
+
+@pytest.fixture
+def server(tmp_path):
+    process, port, log = start_server(tmp_path)
     yield port, log
     process.terminate()
     assert process.wait(timeout=10) == 0
+
+
+def open_instrument(manager, port):
+    return manager.open_resource(f"TCPIP::127.0.0.1::{port}::SOCKET",
+                                 read_termination="\n", write_termination="\n", timeout=5000)
 
 
 def board_bytes(log):
@@ -39,8 +49,7 @@ def board_bytes(log):
 def instrument(server):
     port, _ = server
     manager = pyvisa.ResourceManager("@py")
-    resource = manager.open_resource(f"TCPIP::127.0.0.1::{port}::SOCKET",
-                                     read_termination="\n", write_termination="\n", timeout=5000)
+    resource = open_instrument(manager, port)
     yield resource
     resource.close()
     manager.close()
@@ -86,6 +95,29 @@ def test_pyvisa_sees_errors_in_scpi_form(instrument):
     instrument.write("NO:SUCH:HEADER")
     assert instrument.query("SYST:ERR?").strip() == '-113,"Undefined header"'
     assert int(instrument.query("*ESR?")) & 0x30 == 0x30
+
+
+def test_a_board_that_leaves_and_comes_back(tmp_path):
+    # replug=1: a second after each connection the board leaves the bus, and is back a second
+    # later; the server goes on and connects again.
+    process, port, log = start_server(tmp_path, "replug=1")
+    manager = pyvisa.ResourceManager("@py")
+    client = open_instrument(manager, port)
+    try:
+        deadline = time.monotonic() + 5
+        errors = set()
+        while time.monotonic() < deadline and not {"2", "0"} <= errors:
+            client.write("REG SEL_REG,5")
+            errors.add(client.query("SYST:ERR?").split(",")[0])
+            time.sleep(0.05)
+        # Unplugged for a while (error 2), then served again (no error).
+        assert {"2", "0"} <= errors
+        assert "Плата покинула шину" in log.read_bytes().decode("cp1251")
+    finally:
+        client.close()
+        manager.close()
+        process.terminate()
+        process.wait(timeout=10)
 
 
 @pytest.mark.skipif(shutil.which("lxi") is None, reason="lxi-tools are not installed")
