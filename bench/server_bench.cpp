@@ -4,7 +4,8 @@
 //   - *IDN?: the round trip of one client with a blocking socket (query, read the reply line);
 //   - REG? SEL_REG against the same register read in process on a board context of its own;
 //   - REG:DUMP? (a definite block of JSON lines) against `riradevir-cli --virtual dump --json`
-//     as a whole process (wall time, its output read through a pipe as the client reads its own).
+//     as a whole process (wall time, its output read through a pipe as the client reads its own);
+//   - two queries in one send (two replies written one after the other).
 // Each query runs against the server library in this process (program:0) and against the
 // program riradevir-server as a child (program:1). The summary at the end sets the medians
 // against their budgets.
@@ -286,6 +287,24 @@ BENCHMARK(BM_RegisterQuery)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// Two queries in one send, as a client that does not wait between them: two replies, which the
+// server writes one after the other.
+void BM_TwoQueriesInOneSend(benchmark::State& state) {
+  TClientSocket client(ServerPort(state.range(0) != 0));
+  for (auto _ : state) {
+    client.Send("*IDN?\nREG? SEL_REG\n");
+    benchmark::DoNotOptimize(client.Line());
+    benchmark::DoNotOptimize(client.Line());
+  }
+  state.SetLabel(ServerLabel(state.range(0) != 0));
+}
+BENCHMARK(BM_TwoQueriesInOneSend)
+    ->ArgName("program")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The same read the server's REG? makes, in process, without the network and the parser.
 void BM_RegisterReadInProcess(benchmark::State& state) {
   TBoardContext context(sim::MakeVirtualUsbBackend("1"));
@@ -326,6 +345,9 @@ BENCHMARK(BM_CliDumpProcess)->UseRealTime()->Unit(benchmark::kMillisecond);
 // for the summary.
 class TSummary : public benchmark::ConsoleReporter {
  public:
+  // In colour on a terminal only: a reporter of our own does not take --benchmark_color.
+  TSummary() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
