@@ -15,6 +15,8 @@
 //   build/release/bench/server_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only
 //   build/release/bench/server_bench --idle [SECONDS]        (10 s by default)
 // The programs are the builds beside this one (server/riradevir-server, cli/riradevir-cli).
+// On virtual cores a round trip between two of them is mostly the hypervisor waking the halted
+// one; under `taskset -c 0` client and server share a core, and what remains is the server's.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
