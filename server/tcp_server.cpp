@@ -188,6 +188,11 @@ void TInstrumentServer::Accept(tcp::acceptor& acceptor) {
             LOG_WARN("Клиент ", address, ": уже ", shared->limits.maxClients,
                      " клиентов, соединение закрыто");
           } else {
+            // A client that sends several queries at once gets their replies in separate
+            // writes; with Nagle's algorithm each one behind the first would wait for the
+            // client's delayed acknowledgement, some 40 ms.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             std::make_shared<TConnection>(std::move(socket), shared,
                                           address + ":" + std::to_string(peer.port()))
                 ->Start();
