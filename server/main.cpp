@@ -103,16 +103,18 @@ int main(int argc, char** argv) {
   if (options.log) InitEventLog("RiraDevir", *options.log);
   // SCPI's strings are ASCII, which is what VISA clients read by default: English unless asked.
   const char* variable = std::getenv(kLanguageVariable);
-  const std::optional<TLanguage> asked =
-      options.language ? LanguageFromCode(*options.language)
-                       : variable ? LanguageFromCode(variable) : std::nullopt;
+  const std::optional<TLanguage> asked = options.language ? LanguageFromCode(*options.language)
+                                         : variable       ? LanguageFromCode(variable)
+                                                          : std::nullopt;
   const TLanguage language = ChooseLanguage(asked, std::nullopt, TLanguage::kEnglish);
   TInstrument instrument(*wrapper, *GetRegistersSet(), language);
 
   boost::asio::io_context io;
   std::optional<TInstrumentServer> server;
   try {
-    server.emplace(io, instrument, listen, allow, TServerLimits{.maxClients = options.maxClients});
+    // The default loopback addresses are taken as the machine has them; named ones must all bind.
+    server.emplace(io, instrument, listen, allow, TServerLimits{.maxClients = options.maxClients},
+                   options.listen.empty());
   } catch (const std::exception& e) {
     std::cerr << "riradevir-server: " << e.what() << "\n";
     return 1;

@@ -4,6 +4,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "eventlog/event_log.h"
@@ -141,19 +142,27 @@ class TInstrumentServer::TConnection : public std::enable_shared_from_this<TConn
 
 TInstrumentServer::TInstrumentServer(asio::io_context& io, TInstrument& instrument,
                                      const std::vector<tcp::endpoint>& listen, TAddressFilter allow,
-                                     TServerLimits limits)
+                                     TServerLimits limits, bool anyOf)
     : shared_(std::make_shared<TShared>(TShared{instrument, std::move(allow), limits})) {
+  std::optional<boost::system::system_error> failure;
   for (const tcp::endpoint& endpoint : listen) {
-    auto acceptor = std::make_unique<tcp::acceptor>(io);
-    acceptor->open(endpoint.protocol());
-    acceptor->set_option(tcp::acceptor::reuse_address(true));
-    if (endpoint.address().is_v6()) acceptor->set_option(asio::ip::v6_only(true));
-    acceptor->bind(endpoint);
-    acceptor->listen();
-    LOG_INFO("Сервер слушает ", acceptor->local_endpoint().address().to_string(), " порт ",
-             acceptor->local_endpoint().port());
-    acceptors_.push_back(std::move(acceptor));
+    try {
+      auto acceptor = std::make_unique<tcp::acceptor>(io);
+      acceptor->open(endpoint.protocol());
+      acceptor->set_option(tcp::acceptor::reuse_address(true));
+      if (endpoint.address().is_v6()) acceptor->set_option(asio::ip::v6_only(true));
+      acceptor->bind(endpoint);
+      acceptor->listen();
+      LOG_INFO("Сервер слушает ", acceptor->local_endpoint().address().to_string(), " порт ",
+               acceptor->local_endpoint().port());
+      acceptors_.push_back(std::move(acceptor));
+    } catch (const boost::system::system_error& e) {
+      if (!anyOf) throw;
+      LOG_WARN("Сервер не слушает ", endpoint.address().to_string(), ": ", e.what());
+      failure = e;
+    }
   }
+  if (acceptors_.empty() && failure) throw *failure;
   for (const auto& acceptor : acceptors_) Accept(*acceptor);
 }
 

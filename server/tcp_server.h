@@ -28,10 +28,11 @@ struct TServerLimits {
 class TInstrumentServer {
  public:
   // Listens on every endpoint (port 0: one the system chooses); throws boost::system::system_error
-  // when one cannot be bound.
+  // when one cannot be bound, or with `anyOf` when none can (the default loopback addresses: a
+  // machine without IPv6 still gets 127.0.0.1).
   TInstrumentServer(boost::asio::io_context& io, TInstrument& instrument,
                     const std::vector<boost::asio::ip::tcp::endpoint>& listen, TAddressFilter allow,
-                    TServerLimits limits = {});
+                    TServerLimits limits = {}, bool anyOf = false);
   ~TInstrumentServer();
   TInstrumentServer(const TInstrumentServer&) = delete;
   TInstrumentServer& operator=(const TInstrumentServer&) = delete;

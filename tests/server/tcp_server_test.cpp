@@ -159,6 +159,21 @@ TEST_F(TcpServerTest, ABlockMayHoldNewlines) {
   EXPECT_EQ(Line(*client), "-104,\"Data type error\"");
 }
 
+// The default addresses are taken as the machine has them; addresses the user named must all be
+// there.
+TEST_F(TcpServerTest, AnAddressTheMachineLacksIsSkippedOnlyAmongTheDefaults) {
+  // 192.0.2.1 is kept for documentation: no machine has it.
+  const std::vector<tcp::endpoint> listen{{asio::ip::address_v4::loopback(), 0},
+                                          {asio::ip::make_address("192.0.2.1"), 0}};
+  EXPECT_THROW(TInstrumentServer(io_, instrument_, listen, {}), boost::system::system_error);
+  TInstrumentServer server(io_, instrument_, listen, {}, {}, true);
+  ASSERT_EQ(server.Endpoints().size(), 1u);
+  EXPECT_TRUE(server.Endpoints().front().address().is_loopback());
+  const std::vector<tcp::endpoint> none{{asio::ip::make_address("192.0.2.1"), 0}};
+  EXPECT_THROW(TInstrumentServer(io_, instrument_, none, {}, {}, true),
+               boost::system::system_error);
+}
+
 TEST(ListenAddress, IsReadAsWritten) {
   struct Case {
     const char* text;
