@@ -21,8 +21,12 @@ def start_server(tmp_path, words="1"):
         cwd=tmp_path, stdout=subprocess.PIPE, text=True)
     line = process.stdout.readline()
     port = int(re.search(r":(\d+)$", line.strip()).group(1))
-    # The board is connected within the first poll.
-    time.sleep(0.3)
+    # The board is connected at the first poll; a slow (sanitized) build may take a while.
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        if log.exists() and "Сервер подключён к плате" in log.read_bytes().decode("cp1251"):
+            break
+        time.sleep(0.05)
     return process, port, log
 
 
@@ -104,14 +108,16 @@ def test_a_board_that_leaves_and_comes_back(tmp_path):
     manager = pyvisa.ResourceManager("@py")
     client = open_instrument(manager, port)
     try:
-        deadline = time.monotonic() + 5
-        errors = set()
-        while time.monotonic() < deadline and not {"2", "0"} <= errors:
+        # Served (no error), then unplugged (error 2), then served again once it is back.
+        seen = []
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and seen[-3:] != ["0", "2", "0"]:
             client.write("REG SEL_REG,5")
-            errors.add(client.query("SYST:ERR?").split(",")[0])
+            code = client.query("SYST:ERR?").split(",")[0]
+            if not seen or seen[-1] != code:
+                seen.append(code)
             time.sleep(0.05)
-        # Unplugged for a while (error 2), then served again (no error).
-        assert {"2", "0"} <= errors
+        assert seen[-3:] == ["0", "2", "0"], seen
         assert "Плата покинула шину" in log.read_bytes().decode("cp1251")
     finally:
         client.close()
