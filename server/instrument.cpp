@@ -187,9 +187,13 @@ std::string TInstrument::HeaderListing() {
 std::string TInstrument::HeaderTable() {
   std::string table = "| Header | What it does |\n|---|---|\n";
   for (const TCommand& command : Commands()) {
-    std::string header = command.header.Text() + (command.query ? "?" : "");
-    // Markdown would read the brackets' contents as they are; the pipe is the only danger.
-    table += "| `" + header + "` | " + command.help + " |\n";
+    std::string help;
+    // A pipe in a cell would end it: "ON|OFF" is written "ON\|OFF".
+    for (const char c : std::string_view(command.help)) {
+      if (c == '|') help += '\\';
+      help += c;
+    }
+    table += "| `" + command.header.Text() + (command.query ? "?" : "") + "` | " + help + " |\n";
   }
   return table;
 }

@@ -13,6 +13,7 @@
 #include "logic/device_entry.h"
 #include "logic/language_choice.h"
 #include "logic/signal_preview.h"
+#include "logic/value_rules.h"
 #include "server/client_status.h"
 #include "server/scpi_header.h"
 
@@ -169,6 +170,11 @@ class TInstrument {
   // with, sends it at once while the channel's output is on in that mode, and keeps it.
   void ChangeChannel(const TCallContext& call, TSignalMode mode,
                      const std::function<void(TChannelSetup&)>& change);
+  // Sets one value of every point of the list (one given for each, or one for all), each by
+  // `rule`, into the slot of its profile.
+  void SetListValues(const TCallContext& call, const TValueRule& rule,
+                     const std::function<double(const TParameter&)>& read,
+                     double& (*slot)(TChannelSetup&, std::size_t profile));
   // The produced values of `mode` on the call's channel, in the preview's order.
   std::vector<TActualValue> ProducedValues(const TCallContext& call, TSignalMode mode);
   TSignalProfile& HarmonicProfile(const TCallContext& call);

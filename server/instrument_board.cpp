@@ -108,9 +108,7 @@ void TInstrument::SetRegister(TCallContext& call) {
   AtLeast(call, 2);
   const auto& parameters = call.unit.parameters;
   // name,value[,channel[,profile]]: the placement follows the value.
-  std::vector<TParameter> placed{parameters[0]};
-  placed.insert(placed.end(), parameters.begin() + 2, parameters.end());
-  const TTarget target = Resolve(placed, 1);
+  const TTarget target = Resolve(parameters, 2);
   Require(target, AccessWrite);
   const std::uint64_t value = Whole(parameters[1], target.group ? kGroupMaximum : 0xFFFF);
   CheckValue(target.group ? GroupValueRule(target.name) : RegisterValueRule(target.name),
@@ -141,9 +139,7 @@ void TInstrument::Register(TCallContext& call) {
 void TInstrument::SetField(TCallContext& call) {
   AtLeast(call, 3);
   const auto& parameters = call.unit.parameters;
-  std::vector<TParameter> placed{parameters[0]};
-  placed.insert(placed.end(), parameters.begin() + 3, parameters.end());
-  const TTarget target = Resolve(placed, 1);
+  const TTarget target = Resolve(parameters, 3);
   const TFieldInfo& field = FieldOf(target, parameters[1]);
   Require(target, AccessWrite);
   const std::uint64_t value = Whole(parameters[2], FieldMaximum(field));
@@ -153,9 +149,7 @@ void TInstrument::SetField(TCallContext& call) {
 void TInstrument::Field(TCallContext& call) {
   AtLeast(call, 2);
   const auto& parameters = call.unit.parameters;
-  std::vector<TParameter> placed{parameters[0]};
-  placed.insert(placed.end(), parameters.begin() + 2, parameters.end());
-  const TTarget target = Resolve(placed, 1);
+  const TTarget target = Resolve(parameters, 2);
   const TFieldInfo& field = FieldOf(target, parameters[1]);
   Require(target, AccessRead);
   std::uint32_t value = 0;

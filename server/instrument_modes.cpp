@@ -117,14 +117,23 @@ void TInstrument::ListFrequency(TCallContext& call) {
       OfQuantity(ProducedValues(call, TSignalMode::kModulation), TSignalQuantity::kFrequency));
 }
 
-void TInstrument::SetListAmplitude(TCallContext& call) {
+void TInstrument::SetListValues(const TCallContext& call, const TValueRule& rule,
+                                const std::function<double(const TParameter&)>& read,
+                                double& (*slot)(TChannelSetup&, std::size_t profile)) {
   const std::size_t points = SetupOf(call).modulationRows.size();
-  const auto values = ListValues(call, points, PercentOfFullScale);
-  for (const double value : values) CheckValue(AmplitudeRule(), value);
+  const auto values = ListValues(call, points, read);
+  for (const double value : values) CheckValue(rule, value);
   ChangeChannel(call, TSignalMode::kModulation, [&](TChannelSetup& setup) {
     for (std::size_t i = 0; i < points; ++i)
-      setup.profiles[static_cast<std::size_t>(setup.modulationRows[i])].amplitude = values[i];
+      slot(setup, static_cast<std::size_t>(setup.modulationRows[i])) = values[i];
   });
+}
+
+void TInstrument::SetListAmplitude(TCallContext& call) {
+  SetListValues(call, AmplitudeRule(), PercentOfFullScale,
+                [](TChannelSetup& setup, std::size_t profile) -> double& {
+                  return setup.profiles[profile].amplitude;
+                });
 }
 
 void TInstrument::ListAmplitude(TCallContext& call) {
@@ -133,13 +142,10 @@ void TInstrument::ListAmplitude(TCallContext& call) {
 }
 
 void TInstrument::SetListPhase(TCallContext& call) {
-  const std::size_t points = SetupOf(call).modulationRows.size();
-  const auto values = ListValues(call, points, Degrees);
-  for (const double value : values) CheckValue(PhaseRule(), value);
-  ChangeChannel(call, TSignalMode::kModulation, [&](TChannelSetup& setup) {
-    for (std::size_t i = 0; i < points; ++i)
-      setup.profiles[static_cast<std::size_t>(setup.modulationRows[i])].phase = values[i];
-  });
+  SetListValues(call, PhaseRule(), Degrees,
+                [](TChannelSetup& setup, std::size_t profile) -> double& {
+                  return setup.profiles[profile].phase;
+                });
 }
 
 void TInstrument::ListPhase(TCallContext& call) {
@@ -152,14 +158,11 @@ void TInstrument::ListPhase(TCallContext& call) {
 }
 
 void TInstrument::SetListDwell(TCallContext& call) {
-  const std::size_t points = SetupOf(call).modulationRows.size();
-  const auto values =
-      ListValues(call, points, [](const TParameter& p) { return NumberIn(p, {"S"}) * 1e6; });
-  for (const double value : values) CheckValue(ProfileDurationRule(), value);
-  ChangeChannel(call, TSignalMode::kModulation, [&](TChannelSetup& setup) {
-    for (std::size_t i = 0; i < points; ++i)
-      setup.durations[static_cast<std::size_t>(setup.modulationRows[i])] = values[i];
-  });
+  SetListValues(
+      call, ProfileDurationRule(), [](const TParameter& p) { return NumberIn(p, {"S"}) * 1e6; },
+      [](TChannelSetup& setup, std::size_t profile) -> double& {
+        return setup.durations[profile];
+      });
 }
 
 void TInstrument::ListDwell(TCallContext& call) {

@@ -31,6 +31,16 @@ double Largest(const TValueRule& rule) {
   return taken;
 }
 
+// MINimum and MAXimum where `bounds` says them, DEFault, or a number read by `read`.
+double ValueOrLimit(const TParameter& given, const TValueRule* bounds, double byDefault,
+                    const std::function<double(const TParameter&)>& read) {
+  const auto limit = Limit(given);
+  if (!limit) return read(given);
+  if (*limit == "DEF") return byDefault;
+  if (bounds == nullptr) throw TScpiError(kIllegalParameterValue, "any angle: DEF only");
+  return *limit == "MIN" ? bounds->min : Largest(*bounds);
+}
+
 }  // namespace
 
 double TInstrument::ClockMHz() {
@@ -82,16 +92,10 @@ double TInstrument::Produced(const TCallContext& call, int quantity) {
 }
 
 void TInstrument::SetFrequency(TCallContext& call) {
-  const TParameter& given = Single(call);
   const TValueRule rule = FrequencyRule(ClockMHz());
-  double mhz = 0;
-  if (const auto limit = Limit(given)) {
-    mhz = *limit == "MIN"   ? rule.min
-          : *limit == "MAX" ? Largest(rule)
-                            : kDefaults.profiles[0].frequency;
-  } else {
-    mhz = NumberIn(given, {"HZ"}) / 1e6;
-  }
+  const double mhz =
+      ValueOrLimit(Single(call), &rule, kDefaults.profiles[0].frequency,
+                   [](const TParameter& given) { return NumberIn(given, {"HZ"}) / 1e6; });
   ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.frequency = mhz; });
 }
 
@@ -100,14 +104,7 @@ void TInstrument::Frequency(TCallContext& call) {
 }
 
 void TInstrument::SetPhase(TCallContext& call) {
-  const TParameter& given = Single(call);
-  double degrees = 0;
-  if (const auto limit = Limit(given)) {
-    if (*limit != "DEF") throw TScpiError(kIllegalParameterValue, "any angle: DEF only");
-    degrees = kDefaults.profiles[0].phase;
-  } else {
-    degrees = Degrees(given);
-  }
+  const double degrees = ValueOrLimit(Single(call), nullptr, kDefaults.profiles[0].phase, Degrees);
   ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.phase = degrees; });
 }
 
@@ -116,16 +113,9 @@ void TInstrument::Phase(TCallContext& call) {
 }
 
 void TInstrument::SetAmplitude(TCallContext& call) {
-  const TParameter& given = Single(call);
   const TValueRule rule = AmplitudeRule();
-  double percent = 0;
-  if (const auto limit = Limit(given)) {
-    percent = *limit == "MIN"   ? rule.min
-              : *limit == "MAX" ? rule.max
-                                : kDefaults.profiles[0].amplitude;
-  } else {
-    percent = PercentOfFullScale(given);
-  }
+  const double percent =
+      ValueOrLimit(Single(call), &rule, kDefaults.profiles[0].amplitude, PercentOfFullScale);
   ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.amplitude = percent; });
 }
 
@@ -134,14 +124,9 @@ void TInstrument::Amplitude(TCallContext& call) {
 }
 
 void TInstrument::SetOffset(TCallContext& call) {
-  const TParameter& given = Single(call);
   const TValueRule rule = OffsetRule();
-  double volts = 0;
-  if (const auto limit = Limit(given)) {
-    volts = *limit == "MIN" ? rule.min : *limit == "MAX" ? rule.max : kDefaults.profiles[0].offset;
-  } else {
-    volts = NumberIn(given, {"V"});
-  }
+  const double volts = ValueOrLimit(Single(call), &rule, kDefaults.profiles[0].offset,
+                                    [](const TParameter& given) { return NumberIn(given, {"V"}); });
   ChangeHarmonic(call, [&](TSignalProfile& profile) { profile.offset = volts; });
 }
 
