@@ -121,6 +121,7 @@ TSubcommandSet::TSubcommandSet(CLI::App& app, bool withBatch, std::istream& in) 
   AddRegisterSubcommands(*this, app);
   AddModeSubcommands(*this, app);
   AddSettingsSubcommands(*this, app);
+  AddExportSubcommands(*this, app);
   if (withBatch)
     Add(app, "batch",
         "Run commands from a file (- for standard input), one a line, on one connection",

@@ -92,9 +92,15 @@ class TSubcommandSet {
 
 // The groups of subcommands, one file each.
 void AddBoardSubcommands(TSubcommandSet& set, CLI::App& app);     // list, info, update-firmware
-void AddRegisterSubcommands(TSubcommandSet& set, CLI::App& app);  // read, write, field, dump
+void AddRegisterSubcommands(TSubcommandSet& set, CLI::App& app);  // read, write, field, dump,
+                                                                  // restore
 void AddModeSubcommands(TSubcommandSet& set, CLI::App& app);      // harmonic, modulation, lfm, stop
 void AddSettingsSubcommands(TSubcommandSet& set, CLI::App& app);  // settings, load/save-config
+void AddExportSubcommands(TSubcommandSet& set, CLI::App& app);    // export
+
+// A configuration file that could not be taken, as the user is told of it: a file error naming
+// the file (also for a value out of range in it).
+[[noreturn]] void ThrowConfigurationFileError(const std::string& path, const std::exception& e);
 
 // Refuses, as the parser does, an option of pairs that was given an odd number of words (the
 // parser would pad the last pair with an empty text).

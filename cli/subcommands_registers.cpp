@@ -7,11 +7,13 @@
 
 #include "cli/arguments.h"
 #include "cli/json_output.h"
+#include "cli/language.h"
 #include "cli/subcommands.h"
 #include "logic/bit_utils.h"
 #include "logic/chip_map.h"
 #include "logic/register.h"
 #include "logic/register_dump.h"
+#include "logic/register_restore.h"
 #include "logic/registers_set.h"
 #include "logic/value_rules.h"
 
@@ -202,6 +204,61 @@ TPlan PlanDump(const TDumpArgs& args) {
   return {TLink::kNormal, [previous](TSession& session) { PrintDump(session, previous); }};
 }
 
+// restore
+
+struct TRestoreArgs {
+  std::string path;
+};
+
+void DefineRestore(CLI::App& restore, TRestoreArgs& args) {
+  restore.add_option("FILE", args.path, "A snapshot: what dump prints, as a table or JSON")
+      ->required();
+}
+
+void PrintRestoreReport(TSession& session, const TRestoreReport& report) {
+  if (session.json) {
+    auto mismatches = TJson::array();
+    for (const TRestoreMismatch& mismatch : report.mismatches) {
+      TJson row = RegisterDumpRowJson(mismatch.row);
+      row["wanted"] = mismatch.wanted;
+      mismatches.push_back(row);
+    }
+    WriteJsonLine(session.out, {{"compared", report.compared},
+                                {"written", report.written},
+                                {"read_only", report.readOnly},
+                                {"write_only", report.writeOnly},
+                                {"without_value", report.withoutValue},
+                                {"mismatches", mismatches}});
+    return;
+  }
+  session.out << Say(RestoreSummary(report)) << "\n";
+  if (report.mismatches.empty()) return;
+  char line[128];
+  std::snprintf(line, sizeof line, "%-14s %-7s %-7s %-7s %-7s %s\n", "NAME", "CHANNEL", "PROFILE",
+                "ADDRESS", "WANTED", "VALUE");
+  session.out << line;
+  for (const TRestoreMismatch& mismatch : report.mismatches) {
+    const TRegisterDumpRow& row = mismatch.row;
+    std::snprintf(line, sizeof line, "%-14s %-7s %-7s %-7s %-7s %s\n", row.name.c_str(),
+                  DumpChannelText(row.channel).c_str(), DumpProfileText(row.profile).c_str(),
+                  HexWord(row.address).c_str(), HexWord(mismatch.wanted).c_str(),
+                  DumpValueText(row.value).c_str());
+    session.out << line;
+  }
+}
+
+void Restore(TSession& session, const TRestorePlan& plan) {
+  const TRestoreReport report = RestoreRegisters(session.registers, plan);
+  PrintRestoreReport(session, report);
+  if (!report.mismatches.empty()) throw TUserError(RestoreFailure(report));
+}
+
+TPlan PlanRestoreFile(const TRestoreArgs& args) {
+  // The whole snapshot is checked against the chip map before the board is touched.
+  const TRestorePlan plan = PlanRestore(ReadRegisterDumpFile(args.path));
+  return {TLink::kNormal, [plan](TSession& session) { Restore(session, plan); }};
+}
+
 }  // namespace
 
 void AddRegisterSubcommands(TSubcommandSet& set, CLI::App& app) {
@@ -212,6 +269,9 @@ void AddRegisterSubcommands(TSubcommandSet& set, CLI::App& app) {
           DefineField, PlanField);
   set.Add(app, "dump", "Read every register: name, channel, profile, address, value", TDumpArgs{},
           DefineDump, PlanDump);
+  set.Add(app, "restore",
+          "Put a snapshot back: write the registers whose values differ, then read them back",
+          TRestoreArgs{}, DefineRestore, PlanRestoreFile);
 }
 
 }  // namespace riradevir::cli

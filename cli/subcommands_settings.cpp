@@ -178,11 +178,7 @@ TPlan PlanLoad(const TLoadArgs& args) {
                       ApplyConfiguration(block, config->channels[static_cast<std::size_t>(c)]);
                     }});
   } catch (const std::exception& e) {
-    // A file error (not a usage error, even for a value out of range), naming the file.
-    const auto* kept = dynamic_cast<const TMessageError*>(&e);
-    const TMessageText reason = kept ? kept->Message() : TMessageText(UserErrorText(e));
-    if (FormatMessage(reason).find(args.path) != std::string::npos) throw TUserError(reason);
-    throw TUserError({"%1\n%2", false, {reason, TMessageText::Literal(args.path)}});
+    ThrowConfigurationFileError(args.path, e);
   }
   return {
       TLink::kNormal,
@@ -219,6 +215,14 @@ TPlan PlanSave(const TSaveArgs& args) {
 }
 
 }  // namespace
+
+void ThrowConfigurationFileError(const std::string& path, const std::exception& e) {
+  // A file error (not a usage error, even for a value out of range), naming the file.
+  const auto* kept = dynamic_cast<const TMessageError*>(&e);
+  const TMessageText reason = kept ? kept->Message() : TMessageText(UserErrorText(e));
+  if (FormatMessage(reason).find(path) != std::string::npos) throw TUserError(reason);
+  throw TUserError({"%1\n%2", false, {reason, TMessageText::Literal(path)}});
+}
 
 void AddSettingsSubcommands(TSubcommandSet& set, CLI::App& app) {
   set.Add(app, "settings",

@@ -159,7 +159,7 @@ void InitEventLog(const std::string& name, const std::string& setupText) {
 
 bool IsLogEnabled(LogLevel level, std::string_view tag) {
   TLevelLogger* logger = LoggerOf(level);
-  if (logger == nullptr) return false;
+  if (logger == nullptr || LogQuietHere()) return false;
   switch (logger->gate.load(std::memory_order_acquire)) {
     case kGateClosed:
       return false;
@@ -176,7 +176,7 @@ bool IsLogEnabled(LogLevel level, std::string_view tag) {
 void WriteLogRecord(LogLevel level, std::string_view tag, std::string_view position,
                     std::string_view message) {
   TLevelLogger* logger = LoggerOf(level);
-  if (logger == nullptr) return;
+  if (logger == nullptr || LogQuietHere()) return;
   std::lock_guard lock(logger->mutex);
   const auto& state = State();
   if ((state.sink == nullptr && state.observers.empty()) || !logger->filter.IsEnabled(tag)) return;

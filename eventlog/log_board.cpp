@@ -5,6 +5,7 @@
 namespace riradevir {
 namespace {
 thread_local std::string currentBoard;
+thread_local int quietDepth = 0;
 }
 
 TLogBoardScope::TLogBoardScope(std::string name)
@@ -16,6 +17,18 @@ TLogBoardScope::~TLogBoardScope() {
 
 std::string_view CurrentLogBoard() {
   return currentBoard;
+}
+
+TLogQuietScope::TLogQuietScope() {
+  ++quietDepth;
+}
+
+TLogQuietScope::~TLogQuietScope() {
+  --quietDepth;
+}
+
+bool LogQuietHere() {
+  return quietDepth > 0;
 }
 
 }  // namespace riradevir

@@ -23,4 +23,17 @@ class TLogBoardScope {
 // The name of the innermost scope on this thread; empty outside any.
 std::string_view CurrentLogBoard();
 
+// A thread's records are not written inside this scope: what the logic does with a board model
+// of its own (working out a register sequence, say) is no board's story.
+class TLogQuietScope {
+ public:
+  TLogQuietScope();
+  ~TLogQuietScope();
+  TLogQuietScope(const TLogQuietScope&) = delete;
+  TLogQuietScope& operator=(const TLogQuietScope&) = delete;
+};
+
+// Whether this thread is inside a TLogQuietScope.
+bool LogQuietHere();
+
 }  // namespace riradevir

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "logic/messages.h"
 #include "logic/register.h"
@@ -111,6 +112,17 @@ std::vector<TRegisterInstance> RegisterInstances() {
     }
   }
   return all;
+}
+
+const TRegisterInstance* RegisterAt(std::uint16_t address) {
+  static const std::unordered_map<std::uint16_t, TRegisterInstance> byAddress = [] {
+    std::unordered_map<std::uint16_t, TRegisterInstance> map;
+    for (const TRegisterInstance& instance : RegisterInstances())
+      map.emplace(instance.address, instance);
+    return map;
+  }();
+  const auto found = byAddress.find(address);
+  return found == byAddress.end() ? nullptr : &found->second;
 }
 
 std::span<const TCategoryInfo> Categories() {

@@ -82,6 +82,18 @@ struct TRegisterInstance {
 // 0..64 and the remaining registers.
 std::vector<TRegisterInstance> RegisterInstances();
 
+// The register instance at a chip address; nullptr for an address the map has no register at.
+const TRegisterInstance* RegisterAt(std::uint16_t address);
+
+// What writing a register does besides holding the value, which decides the order in which a
+// register state is put back: values first, then what steers them, then what sets them going.
+enum class TWriteEffect {
+  kHolds,     // a value the chip uses as it runs (no bit fields): a code, a duration, a profile
+  kControls,  // bit fields that switch the chip's functions (CTR, SYNC, ROUTE, LS_CTR)
+  kActs,      // the write itself acts: a reset, a strobe, a start, or it shuts writes out
+};
+TWriteEffect WriteEffect(int registerId);
+
 // Presentation.
 
 struct TCategoryInfo {

@@ -255,6 +255,15 @@ constexpr TGroupInfo kGroups[] = {
     {"dPh", UI_TEXT("ui", "Регистр приращения фазы"), 53},
 };
 
+// Registers whose write acts at once rather than only holding a value (see TWriteEffect).
+constexpr int kActingRegisters[] = {
+    reg::SWRST,      // resets the chip
+    reg::SEL_REG,    // switches the active profile; its stage fields start a chirp stage
+    reg::CLR,        // strobes: clears accumulators, starts and stops the chirps
+    reg::LINK,       // LINK.on hands the SEL lines to the LINK port and shuts out writes >= 0x1000
+    reg::T_CAPTURE,  // captures the channels' state
+};
+
 }  // namespace
 
 std::span<const TRegisterInfo> CommonRegisters() {
@@ -268,6 +277,12 @@ std::span<const TRegisterInfo> ProfileRegisters() {
 }
 std::span<const TGroupInfo> RegisterGroups() {
   return kGroups;
+}
+
+TWriteEffect WriteEffect(int registerId) {
+  for (const int id : kActingRegisters)
+    if (id == registerId) return TWriteEffect::kActs;
+  return RegisterInfo(registerId).fields.empty() ? TWriteEffect::kHolds : TWriteEffect::kControls;
 }
 
 }  // namespace riradevir

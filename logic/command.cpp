@@ -1,7 +1,11 @@
 #include "logic/command.h"
 
 #include <boost/numeric/conversion/cast.hpp>
+#include <cstdio>
 #include <stdexcept>
+
+#include "logic/board_settings_fields.h"
+#include "logic/ui_text.h"
 
 namespace riradevir {
 namespace {
@@ -78,6 +82,84 @@ std::uint8_t ReplyToByte(const TBytes& reply) {
 std::uint16_t ReplyToWord(const TBytes& reply) {
   if (reply.size() != 2) throw std::logic_error("register value is not 2 bytes length");
   return static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
+}
+
+std::optional<TRegisterWritePacket> RegisterWriteOfPacket(const TBytes& packet) {
+  if (packet.size() != 5 || packet[0] != 0x20) return std::nullopt;
+  return TRegisterWritePacket{static_cast<std::uint16_t>(packet[1] << 8 | packet[2]),
+                              static_cast<std::uint16_t>(packet[3] << 8 | packet[4])};
+}
+
+namespace {
+
+TMessageText Number(unsigned value) {
+  return TMessageText::Literal(std::to_string(value));
+}
+
+TMessageText PacketText(const TBytes& packet) {
+  std::string text;
+  for (const std::uint8_t byte : packet) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", byte);
+    text += hex;
+  }
+  return TMessageText::Literal(text);
+}
+
+// The settings list's entry that a set command changes.
+const TBoardSettingField* SettingOfCommand(std::uint8_t code) {
+  TBoardSettingId id;
+  switch (code) {
+    case 0x50:
+      id = TBoardSettingId::DdsControl;
+      break;
+    case 0x60:
+      id = TBoardSettingId::ModulationControl;
+      break;
+    case 0x70:
+      id = TBoardSettingId::TransferMethod;
+      break;
+    case 0x80:
+      id = TBoardSettingId::ControlSignals;
+      break;
+    default:
+      return nullptr;
+  }
+  for (const TBoardSettingField& field : kBoardSettingFields)
+    if (field.id == id) return &field;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<TMessageText> DescribeBoardCommand(const TBytes& packet) {
+  if (packet.empty()) return std::nullopt;
+  const std::uint8_t code = packet[0];
+  const bool query = code == 0x10 || code == 0x51 || code == 0x61 || code == 0x71 || code == 0x81;
+  if (query || RegisterWriteOfPacket(packet)) return std::nullopt;
+  if (code == 0x30 && packet.size() == 5) {
+    const unsigned steps = static_cast<unsigned>(packet[2] << 16 | packet[3] << 8 | packet[4]);
+    return TMessageText{UI_TEXT("ui", "плата: длительность профиля %1, шагов %2"),
+                        false,
+                        {Number(packet[1]), Number(steps)}};
+  }
+  if (packet.size() == 1 && (code == 0x40 || code == 0x48))
+    return TMessageText{UI_TEXT("ui", "плата: запуск переключения профилей в канале %1"),
+                        false,
+                        {Number(code == 0x40 ? 1 : 2)}};
+  if (packet.size() == 1 && (code == 0x41 || code == 0x49))
+    return TMessageText{UI_TEXT("ui", "плата: остановка переключения профилей в канале %1"),
+                        false,
+                        {Number(code == 0x41 ? 1 : 2)}};
+  if (const TBoardSettingField* field = SettingOfCommand(code); field && packet.size() == 2) {
+    const std::uint8_t value = packet[1];
+    const TMessageText choice = value == 0   ? TMessageText(field->text0)
+                                : value == 1 ? TMessageText(field->text1)
+                                             : Number(value);
+    return TMessageText{
+        UI_TEXT("ui", "плата: %1 = %2"), false, {TMessageText(field->caption), choice}};
+  }
+  return TMessageText{UI_TEXT("ui", "плата: команда %1"), false, {PacketText(packet)}};
 }
 
 }  // namespace riradevir

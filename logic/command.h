@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "logic/message.h"
 
 namespace riradevir {
 
@@ -43,5 +46,17 @@ TCommand MakeGetControlSignalsCommand();
 // Reply checks; in the demonstration mode the length is not checked.
 std::uint8_t ReplyToByte(const TBytes& reply);
 std::uint16_t ReplyToWord(const TBytes& reply);
+
+// A packet read back: the register write it carries (MakeWriteRegisterCommand's bytes).
+struct TRegisterWritePacket {
+  std::uint16_t address;
+  std::uint16_t value;
+};
+std::optional<TRegisterWritePacket> RegisterWriteOfPacket(const TBytes& packet);
+
+// What a packet other than a register read or write has the board's microcontroller do, for a
+// reader of a register sequence ("плата: Управление ЦВС = Микроконтроллер"); none for a packet
+// that only asks (a register read, a settings query).
+std::optional<TMessageText> DescribeBoardCommand(const TBytes& packet);
 
 }  // namespace riradevir

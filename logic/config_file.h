@@ -110,5 +110,7 @@ void SaveConfigurationFile(const std::filesystem::path& path, const TConfigurati
 // TValueRangeError that names the file (kConfigValueMessage).
 void LoadConfigurationFile(const std::filesystem::path& path,
                            const TConfigurationHandlers& handlers);
+// Every block of the file, or the error LoadConfigurationFile gives (then nothing of it).
+TConfiguration ReadConfigurationFile(const std::filesystem::path& path);
 
 }  // namespace riradevir

@@ -69,4 +69,14 @@ void LoadConfigurationFile(const fs::path& path, const TConfigurationHandlers& h
   if (cut) std::rethrow_exception(cut);
 }
 
+TConfiguration ReadConfigurationFile(const fs::path& path) {
+  TConfiguration config;
+  LoadConfigurationFile(path, {[&](const std::string& comment) { config.comment = comment; },
+                               [&](const TBoardSettings& options) { config.options = options; },
+                               [&](int channel, const TChannelConfiguration& block) {
+                                 config.channels[static_cast<std::size_t>(channel)] = block;
+                               }});
+  return config;
+}
+
 }  // namespace riradevir

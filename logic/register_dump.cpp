@@ -208,13 +208,21 @@ void SaveRegisterDumpJson(const std::filesystem::path& path,
 
 void TRegisterSnapshot::Set(std::string_view name, int channel, int profile,
                             std::optional<std::uint16_t> value) {
-  values_[TKey{FoldedCase(name), channel, profile}] = value;
+  values_[TKey{FoldedCase(name), channel, profile}] = TValue{std::string(name), value};
+}
+
+std::vector<TRegisterSnapshot::TEntry> TRegisterSnapshot::Entries() const {
+  std::vector<TEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_)
+    entries.push_back({value.name, key.channel, key.profile, value.value});
+  return entries;
 }
 
 const std::optional<std::uint16_t>* TRegisterSnapshot::Find(std::string_view name, int channel,
                                                             int profile) const {
   const auto found = values_.find(TKey{FoldedCase(name), channel, profile});
-  return found == values_.end() ? nullptr : &found->second;
+  return found == values_.end() ? nullptr : &found->second.value;
 }
 
 bool TRegisterSnapshot::Differs(const TRegisterDumpRow& row) const {

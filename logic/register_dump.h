@@ -57,6 +57,15 @@ class TRegisterSnapshot {
   bool Differs(const TRegisterDumpRow& row) const;
   std::size_t Size() const { return values_.size(); }
 
+  // Every register the snapshot lists, with its name as the snapshot spells it.
+  struct TEntry {
+    std::string name;
+    int channel;
+    int profile;
+    std::optional<std::uint16_t> value;
+  };
+  std::vector<TEntry> Entries() const;
+
  private:
   struct TKey {
     std::string name;  // folded case
@@ -64,7 +73,11 @@ class TRegisterSnapshot {
     int profile;
     auto operator<=>(const TKey&) const = default;
   };
-  std::map<TKey, std::optional<std::uint16_t>> values_;
+  struct TValue {
+    std::string name;  // as spelt
+    std::optional<std::uint16_t> value;
+  };
+  std::map<TKey, TValue> values_;
 };
 
 // Reads a dump in either form (JSON when it starts with '[' or '{'). A text with no register in it

@@ -4,6 +4,7 @@
 // curves over time for the signal view and the typed and produced value of every parameter.
 // Nothing here talks to the board.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ namespace riradevir {
 enum class TSignalMode { kHarmonic, kModulation, kLfm };
 // "harmonic", "modulation" or "lfm", as the scripting faces name the modes; none for another.
 std::optional<TSignalMode> SignalModeByName(std::string_view name);
+// The name a script gives the mode: "harmonic", "modulation" or "lfm".
+const char* SignalModeName(TSignalMode mode);
+// The mode as the window names it: "Гармонические колебания", "Модуляция", "ЛЧМ".
+inline constexpr std::array<const char*, 3> kSignalModeCaptions{
+    UI_TEXT("ui", "Гармонические колебания"), UI_TEXT("ui", "Модуляция"), UI_TEXT("ui", "ЛЧМ")};
+inline const char* SignalModeCaption(TSignalMode mode) {
+  return kSignalModeCaptions[static_cast<std::size_t>(mode)];
+}
 
 // One curve; every curve of a preview shares the time axis of the first.
 struct TSignalSeries {

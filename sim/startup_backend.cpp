@@ -45,4 +45,17 @@ std::shared_ptr<TUsbBackend> MakeVirtualUsbBackend(std::string_view words) {
   return std::make_shared<TCompositeUsbBackend>(std::move(boards));
 }
 
+std::shared_ptr<TUsbBackend> MakeFreshBoardBackend(bool xs2External, bool xs3External) {
+  auto backend = std::make_shared<TVirtualUsbBackend>();
+  TBoardConfig config;
+  config.recordTransfers = false;
+  const auto board = backend->AddBoard(config);
+  const auto position = [](bool external) {
+    return external ? TSwitchPosition::kExt : TSwitchPosition::kMc;
+  };
+  board->SetSwitch(TSwitch::kXS2, position(xs2External));
+  board->SetSwitch(TSwitch::kXS3, position(xs3External));
+  return backend;
+}
+
 }  // namespace riradevir::sim

@@ -14,4 +14,9 @@ std::shared_ptr<TUsbBackend> MakeStartupUsbBackend();
 // boards when they ask for none.
 std::shared_ptr<TUsbBackend> MakeVirtualUsbBackend(std::string_view words);
 
+// One freshly powered virtual board that keeps no record of its traffic, with its slide switches
+// XS2 (the synthesizer's control) and XS3 (the modulation's) on the external inputs or on the
+// microcontroller: the board a register write sequence is worked out on.
+std::shared_ptr<TUsbBackend> MakeFreshBoardBackend(bool xs2External, bool xs3External);
+
 }  // namespace riradevir::sim

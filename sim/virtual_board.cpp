@@ -74,6 +74,15 @@ bool TVirtualBoard::TakeTransfer() {
 }
 
 void TVirtualBoard::Receive(std::span<const std::uint8_t> packet) {
+  const bool stuck =
+      !inBootloader_ && packet.size() == 5 && packet[0] == 0x20 &&
+      std::ranges::find(faults_.stuckRegisters,
+                        static_cast<std::uint16_t>(packet[1] << 8 | packet[2])) !=
+          faults_.stuckRegisters.end();
+  if (stuck) {
+    Record(TDirection::kToBoard, {packet.begin(), packet.end()}, "not taken: stuck register");
+    return;
+  }
   const TPacketResult result =
       inBootloader_ ? bootloader_.Handle(packet) : firmware_.Handle(packet);
   Record(TDirection::kToBoard, {packet.begin(), packet.end()}, result.note);
