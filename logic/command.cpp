@@ -135,7 +135,9 @@ const TBoardSettingField* SettingOfCommand(std::uint8_t code) {
 std::optional<TMessageText> DescribeBoardCommand(const TBytes& packet) {
   if (packet.empty()) return std::nullopt;
   const std::uint8_t code = packet[0];
-  const bool query = code == 0x10 || code == 0x51 || code == 0x61 || code == 0x71 || code == 0x81;
+  // The bootloader's information query (0x00), register reads and settings queries.
+  const bool query = (code == 0x00 && packet.size() == 1) || code == 0x10 || code == 0x51 ||
+                     code == 0x61 || code == 0x71 || code == 0x81;
   if (query || RegisterWriteOfPacket(packet)) return std::nullopt;
   if (code == 0x30 && packet.size() == 5) {
     const unsigned steps = static_cast<unsigned>(packet[2] << 16 | packet[3] << 8 | packet[4]);

@@ -83,7 +83,7 @@ void TLayerIO::Open(std::uint32_t deviceNumber, int mode) {
     CheckUsbStatus(link_->Open(deviceNumber, &handle));
     handle_ = handle;
     CheckUsbStatus(link_->Flush(handle_, true, true));
-    GetBootloaderInfo(deviceInfo_);
+    if (infoQueryAtOpen_) GetBootloaderInfo(deviceInfo_);
   }
   open_ = true;
   mode_ = mode;

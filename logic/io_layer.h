@@ -59,6 +59,9 @@ class TLayerIO {
 
   // The information query; fills `info` only when the complete reply arrives in time.
   void GetBootloaderInfo(TBootloaderInfo& info);
+  // Whether Open asks the information query (the default). A board running its firmware never
+  // answers it, so a caller that knows it opens one may leave out the wait.
+  void SetInfoQueryAtOpen(bool ask) { infoQueryAtOpen_ = ask; }
 
  private:
   void DiscardStaleReply();
@@ -78,6 +81,7 @@ class TLayerIO {
   // A faulty reply has been reported and flushed; what of it arrives later is discarded
   // without another log line.
   bool faultReported_ = false;
+  bool infoQueryAtOpen_ = true;
   // The board left the bus while open; cleared by Open and Close.
   bool lost_ = false;
   bool lossNotice_ = false;

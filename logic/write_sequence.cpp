@@ -7,6 +7,7 @@
 #include "eventlog/log_board.h"
 #include "logic/board_context.h"
 #include "logic/device_entry.h"
+#include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
 #include "logic/mode_checks.h"
 #include "logic/mode_start.h"
@@ -123,6 +124,9 @@ TWriteSequence RecordWriteSequence(const TSequenceSource& source,
       freshBoard(options.ddsControl != 0, options.modulationControl != 0));
   TBoardContext context(tap);
   TIOWrapper& wrapper = context.Wrapper();
+  // The model board runs its firmware, which never answers the bootloader's query: its wait
+  // would only cost time.
+  context.Layer().SetInfoQueryAtOpen(false);
 
   TWriteSequence sequence;
   sequence.source = source;

@@ -76,7 +76,7 @@ std::vector<std::string> HeadingLines(const TWriteSequence& sequence, const TTra
   add({UI_TEXT("ui", "Источник: %1"), false, {sequence.source.origin}});
   add(UI_TEXT("ui", "Параметры платы:"));
   for (const TBoardSettingField& field : kBoardSettingFields)
-    add({"  %1: %2", true, {TMessageText(field.caption), OptionValue(field, sequence.source.options)}});
+    add({"  %1: %2", false, {TMessageText(field.caption), OptionValue(field, sequence.source.options)}});
   if (const auto& start = sequence.source.start) {
     add({UI_TEXT("ui", "Канал %1: %2"),
          false,

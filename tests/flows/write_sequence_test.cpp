@@ -16,6 +16,7 @@
 #include "logic/device_entry.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
+#include "logic/register.h"
 #include "logic/mode_start.h"
 #include "logic/register_dump.h"
 #include "logic/register_lookup.h"
@@ -36,10 +37,22 @@ TSequenceSource Source(std::optional<TSequenceStart> start) {
   return source;
 }
 
-std::string DumpText(TRegistersSet& registers) {
+// In the modulation mode the board's microcontroller drives the profile select lines, which a
+// replay leaves alone (the sequence notes where they start); the read-only registers that show
+// the active profile then differ, and only what the chip holds is compared.
+std::string DumpText(TRegistersSet& registers, bool onlyHeld = false) {
+  std::vector<TRegisterDumpRow> rows = ReadAllRegisters(registers);
+  if (onlyHeld)
+    std::erase_if(rows, [](const TRegisterDumpRow& row) {
+      return (RegisterInfo(FindRegisterByName(row.name)).access & AccessWrite) == 0;
+    });
   std::ostringstream text;
-  WriteRegisterDumpTable(text, ReadAllRegisters(registers));
+  WriteRegisterDumpTable(text, rows);
   return text.str();
+}
+
+bool SelectLinesDriven(const TSequenceSource& source) {
+  return source.start && source.start->mode == TSignalMode::kModulation;
 }
 
 // The state the program itself gives a fresh board: options at the connection, then the start.
@@ -53,12 +66,12 @@ std::string ProgramState(const TSequenceSource& source) {
     TChannelSetup setup = source.channels[static_cast<std::size_t>(source.start->channel)];
     StartChannelMode(wrapper, source.start->mode, setup, source.start->channel);
   }
-  return DumpText(context.Registers());
+  return DumpText(context.Registers(), SelectLinesDriven(source));
 }
 
 // A replayer as a product's firmware would be: every "0xADDR 0xVALUE" line written in order,
 // comments skipped; nothing else reaches the board.
-std::string ReplayedState(const std::string& list) {
+std::string ReplayedState(const std::string& list, bool onlyHeld) {
   TBoardContext context(sim::MakeFreshBoardBackend(false, false));
   context.Layer().Open(0, kNormalMode);
   std::istringstream in(list);
@@ -74,7 +87,7 @@ std::string ReplayedState(const std::string& list) {
     ++writes;
   }
   EXPECT_GT(writes, 0);
-  return DumpText(context.Registers());
+  return DumpText(context.Registers(), onlyHeld);
 }
 
 std::string TextList(const TWriteSequence& sequence) {
@@ -125,7 +138,8 @@ TEST(WriteSequence, ReplayedOnAFreshBoardGivesTheProgramsState) {
     SCOPED_TRACE(std::string(c.name) + " on channel " +
                  std::to_string(c.source.start ? c.source.start->channel + 1 : 0));
     const TWriteSequence sequence = RecordWriteSequence(c.source, sim::MakeFreshBoardBackend);
-    EXPECT_EQ(ReplayedState(TextList(sequence)), ProgramState(c.source));
+    EXPECT_EQ(ReplayedState(TextList(sequence), SelectLinesDriven(c.source)),
+              ProgramState(c.source));
   }
 }
 
@@ -198,7 +212,7 @@ TEST(WriteSequence, NotesWhatTheMicrocontrollerDoesAndNamesEachRegister) {
   EXPECT_NE(list.find("# плата: запуск переключения профилей в канале 1"), std::string::npos);
   EXPECT_NE(list.find("0x1400 "), std::string::npos);
   EXPECT_NE(list.find("# dPh_LOW, канал 1, профиль 0"), std::string::npos);
-  EXPECT_NE(list.find("  Частота: задано 10 MHz, получено "), std::string::npos);
+  EXPECT_NE(list.find(": задано 10 MHz, получено 10.0000000000001 MHz"), std::string::npos);
 
   std::ostringstream header;
   WriteSequence(header, sequence, TSequenceFormat::kC);
