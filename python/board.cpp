@@ -18,6 +18,7 @@
 #include "python/errors.h"
 #include "python/files.h"
 #include "python/records.h"
+#include "python/sequences.h"
 
 namespace py = pybind11;
 
@@ -267,25 +268,14 @@ void TBoard::SetField(const std::string& name, const std::string& field, const p
 py::list TBoard::Dump() {
   const auto rows = Work([&] { return ReadAllRegisters(*registers_); });
   py::list result;
-  const py::object none = py::none();
-  for (const TRegisterDumpRow& row : rows) {
-    py::dict item;
-    item["name"] = row.name;
-    item["channel"] = row.channel == kCommonChannel ? none : py::int_(row.channel + 1);
-    if (row.profile == kNoProfile)
-      item["profile"] = none;
-    else if (row.profile == kAllProfiles)
-      item["profile"] = "all";
-    else
-      item["profile"] = row.profile;
-    item["address"] = row.address;
-    if (row.value)
-      item["value"] = *row.value;
-    else
-      item["value"] = none;
-    result.append(item);
-  }
+  for (const TRegisterDumpRow& row : rows) result.append(DumpRowDict(row));
   return result;
+}
+
+py::dict TBoard::Restore(const py::object& snapshot) {
+  // The whole snapshot is checked against the chip map before the board is touched.
+  const TRestorePlan plan = PlanRestoreOf(snapshot);
+  return RestoreReportDict(Work([&] { return RestoreRegisters(*registers_, plan); }));
 }
 
 py::dict TBoard::Settings() {

@@ -54,6 +54,8 @@ class TBoard {
   void SetField(const std::string& name, const std::string& field, const pybind11::int_& given,
                 std::optional<int> channel, std::optional<pybind11::object> profile);
   pybind11::list Dump();
+  // Puts a snapshot (a dump's file, or what dump() returned) back; the report as a dict.
+  pybind11::dict Restore(const pybind11::object& snapshot);
 
   // Settings.
   pybind11::dict Settings();

@@ -14,6 +14,7 @@
 #include "python/files.h"
 #include "python/log_forwarding.h"
 #include "python/records.h"
+#include "python/sequences.h"
 #include "python/values.h"
 #include "riradevir_version.h"
 
@@ -88,6 +89,25 @@ harmonic_profile, modulation rows of profile and duration, lfm). Base units thro
 FileNotFoundError and other OSErrors when it cannot be opened, FileFormatError when it is
 no configuration of this version.)");
 
+  m.def("export_sequence", &rp::ExportSequence, py::arg("config") = py::none(), py::kw_only(),
+        py::arg("start") = py::none(), py::arg("channel") = py::none(),
+        R"(The chip's register writes that take a freshly powered board to a configuration's
+state, in the order the program sends them, as a list of (address, value) tuples: what a
+product's own firmware must write over SPI. config: a configuration file (*.ebs); without it a
+new board's options and channels. start ("harmonic", "modulation" or "lfm") with channel (1 or
+2): also start that mode with that channel's data. Needs no board. ValueError for a start
+whose values the rules refuse; OSError or FileFormatError for a file that cannot be taken.)");
+
+  m.def("save_sequence", &rp::SaveSequenceFile, py::arg("path"), py::arg("config") = py::none(),
+        py::kw_only(), py::arg("start") = py::none(), py::arg("channel") = py::none(),
+        py::arg("format") = "c",
+        R"(Writes export_sequence()'s writes to a file with their notes (each register's name,
+channel and profile; what the board's microcontroller does itself; the options and the
+started mode's values as typed and produced): format "c" (a C99 header: an array of
+address/value pairs and RIRADEVIR_WRITE_COUNT), "text" ("0xADDR 0xVALUE" a line, '#'
+comments) or "batch" (write lines for riradevir-cli batch). The file is replaced whole or not
+at all. Returns how many writes it holds.)");
+
   m.def(
       "firmware_info",
       [](const std::filesystem::path& path) { return rp::FirmwareDict(rp::LoadImage(path).info); },
@@ -151,6 +171,15 @@ them. ValueError for a value wider than the field.)")
            R"(Every register of the chip, read from the board, as a list of dicts: name,
 channel (1, 2 or None), profile (0..63, "all" or None), address and value (None for a
 register that cannot be read). pandas.DataFrame(board.dump()) makes a table of it.)")
+      .def("restore", &TBoard::Restore, py::arg("snapshot"),
+           R"(Puts a register snapshot back on the board: a dump's file (table or JSON, as
+riradevir-cli dump writes it) or the list dump() returned. Every register that can be read
+and written and whose value differs is written (values first, then the control registers,
+last SEL_REG and LINK, which act when written), then read back. Returns a dict: compared,
+written, read_only and write_only (passed over), without_value, and mismatches: the registers
+that did not take their value, each a dump row with "wanted". A snapshot that names a
+register the chip does not have is refused before anything is sent (ValueError, or
+FileFormatError for a file).)")
       .def("_settings", &TBoard::Settings)
       .def("set_setting", &TBoard::SetSetting, py::arg("name"), py::arg("value"),
            R"(Sets one board option by the name Board.settings uses: clock_freq (Hz, or a text

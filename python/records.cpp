@@ -95,4 +95,40 @@ py::dict FirmwareDict(const TFirmwareInfo& info) {
   return item;
 }
 
+py::dict DumpRowDict(const TRegisterDumpRow& row) {
+  const py::object none = py::none();
+  py::dict item;
+  item["name"] = row.name;
+  item["channel"] = row.channel == kCommonChannel ? none : py::int_(row.channel + 1);
+  if (row.profile == kNoProfile)
+    item["profile"] = none;
+  else if (row.profile == kAllProfiles)
+    item["profile"] = "all";
+  else
+    item["profile"] = row.profile;
+  item["address"] = row.address;
+  if (row.value)
+    item["value"] = *row.value;
+  else
+    item["value"] = none;
+  return item;
+}
+
+py::dict RestoreReportDict(const TRestoreReport& report) {
+  py::list mismatches;
+  for (const TRestoreMismatch& mismatch : report.mismatches) {
+    py::dict item = DumpRowDict(mismatch.row);
+    item["wanted"] = mismatch.wanted;
+    mismatches.append(item);
+  }
+  py::dict result;
+  result["compared"] = report.compared;
+  result["written"] = report.written;
+  result["read_only"] = report.readOnly;
+  result["write_only"] = report.writeOnly;
+  result["without_value"] = report.withoutValue;
+  result["mismatches"] = mismatches;
+  return result;
+}
+
 }  // namespace riradevir::python

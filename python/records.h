@@ -7,6 +7,8 @@
 #include "logic/board_settings_fields.h"
 #include "logic/config_file.h"
 #include "logic/firmware_description.h"
+#include "logic/register_lookup.h"
+#include "logic/register_restore.h"
 #include "logic/signal_preview.h"
 
 namespace riradevir::python {
@@ -19,5 +21,11 @@ pybind11::dict SettingsDict(const TBoardSettings& settings);
 pybind11::dict ChannelDict(const TChannelConfiguration& block);
 // device_code, description, version.
 pybind11::dict FirmwareDict(const TFirmwareInfo& info);
+// One register of a dump: name, channel (1, 2 or None), profile (0..63, "all" or None),
+// address, value (None for a register that cannot be read).
+pybind11::dict DumpRowDict(const TRegisterDumpRow& row);
+// compared, written, read_only, write_only, without_value, and mismatches: the registers that
+// did not take their value, each as a dump row with the value it should have had ("wanted").
+pybind11::dict RestoreReportDict(const TRestoreReport& report);
 
 }  // namespace riradevir::python

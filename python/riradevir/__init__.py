@@ -41,9 +41,11 @@ from ._riradevir import (
     SwitchPositionError,
     __version__,
     boards,
+    export_sequence,
     firmware_info,
     forward_log,
     read_config,
+    save_sequence,
     update_firmware,
 )
 
@@ -70,9 +72,11 @@ __all__ = [
     "Settings",
     "__version__",
     "boards",
+    "export_sequence",
     "firmware_info",
     "forward_log",
     "read_config",
+    "save_sequence",
     "update_firmware",
 ]
 

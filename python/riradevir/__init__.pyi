@@ -56,6 +56,19 @@ class _ModulationProfile(TypedDict, total=False):
     offset: _Quantity
     duration: _Quantity
 
+class _MismatchRow(_RegisterRow):
+    wanted: int
+
+class _RestoreReport(TypedDict):
+    compared: int
+    written: int
+    read_only: int
+    write_only: int
+    without_value: int
+    mismatches: list[_MismatchRow]
+
+_Mode = Literal["harmonic", "modulation", "lfm"]
+
 class _FirmwareInfo(TypedDict):
     device_code: int
     description: str
@@ -64,6 +77,17 @@ class _FirmwareInfo(TypedDict):
 def boards(virtual: str | None = None) -> list[_BoardEntry]: ...
 def read_config(path: _Path) -> dict[str, object]: ...
 def firmware_info(path: _Path) -> _FirmwareInfo: ...
+def export_sequence(
+    config: _Path | None = None, *, start: _Mode | None = None, channel: int | None = None
+) -> list[tuple[int, int]]: ...
+def save_sequence(
+    path: _Path,
+    config: _Path | None = None,
+    *,
+    start: _Mode | None = None,
+    channel: int | None = None,
+    format: Literal["c", "text", "batch"] = "c",
+) -> int: ...
 def update_firmware(
     path: _Path,
     device: int | None = None,
@@ -133,6 +157,7 @@ class Board:
         profile: int | Literal["all"] | None = None,
     ) -> None: ...
     def dump(self) -> list[_RegisterRow]: ...
+    def restore(self, snapshot: _Path | Sequence[_RegisterRow]) -> _RestoreReport: ...
     def harmonic(
         self,
         channel: int,
