@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace riradevir::sim {
 
@@ -25,9 +24,6 @@ struct TFaults {
   // The board drops off the bus after this many more reads and writes; the next one fails
   // with "Device io failed". Cleared once the board has left the bus.
   std::optional<std::uint32_t> vanishAfterTransfers{};
-  // Chip addresses whose register keeps its value whatever is written to it (a damaged chip):
-  // the write is taken off the link and has no effect.
-  std::vector<std::uint16_t> stuckRegisters{};
 };
 
 }  // namespace riradevir::sim

@@ -76,9 +76,8 @@ bool TVirtualBoard::TakeTransfer() {
 void TVirtualBoard::Receive(std::span<const std::uint8_t> packet) {
   const bool stuck =
       !inBootloader_ && packet.size() == 5 && packet[0] == 0x20 &&
-      std::ranges::find(faults_.stuckRegisters,
-                        static_cast<std::uint16_t>(packet[1] << 8 | packet[2])) !=
-          faults_.stuckRegisters.end();
+      std::ranges::find(stuckRegisters_, static_cast<std::uint16_t>(packet[1] << 8 | packet[2])) !=
+          stuckRegisters_.end();
   if (stuck) {
     Record(TDirection::kToBoard, {packet.begin(), packet.end()}, "not taken: stuck register");
     return;

@@ -69,6 +69,11 @@ class TVirtualBoard {
   const TTiming& Timing() const { return timing_; }
   void SetFaults(const TFaults& faults) { faults_ = faults; }
   const TFaults& Faults() const { return faults_; }
+  // Chip addresses whose register keeps its value whatever is written to it (a damaged chip):
+  // such a write is taken off the link and has no effect. Empty: none.
+  void SetStuckRegisters(std::vector<std::uint16_t> addresses) {
+    stuckRegisters_ = std::move(addresses);
+  }
 
   // State. The chip's view is brought up to the board's clock first.
   const TChipRegisters& Chip();
@@ -104,6 +109,7 @@ class TVirtualBoard {
   TBootloader bootloader_;
   TTiming timing_;
   TFaults faults_;
+  std::vector<std::uint16_t> stuckRegisters_;
   TReplyQueue replies_;
   TReplyQueue::TTime busyUntil_{};
   std::vector<TTransfer> transfers_;

@@ -118,7 +118,7 @@ TEST_F(ExportRestore, RestoreGivesBackTheDumpAfterASeriesOfChanges) {
 TEST_F(ExportRestore, RestoreReportsARegisterTheBoardWillNotChange) {
   WriteFile("snapshot.json", Dump());
   ASSERT_EQ(Run({"write", "Mul", "0x0777", "--channel", "2", "--profile", "9"}).status, 0);
-  board->SetFaults({.stuckRegisters = {0x2495}});  // Mul of channel 2, profile 9
+  board->SetStuckRegisters({0x2495});  // Mul of channel 2, profile 9
 
   const TCliResult restored = Run({"restore", "snapshot.json", "--lang", "en"});
   EXPECT_EQ(restored.status, cli::kExitFailure);

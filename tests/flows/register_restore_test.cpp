@@ -97,7 +97,7 @@ TEST_F(RegisterRestore, ARegisterTheBoardWillNotChangeIsReported) {
   Write(reg::Mul, 0, 5, 0x0777);
   Write(reg::CTR, kCommonChannel, kNoProfile, 0x3001);
   const std::uint16_t mulAddress = Registers().Get(reg::Mul, 0, 5)->GetAddress();
-  board_->SetFaults({.stuckRegisters = {mulAddress}});
+  board_->SetStuckRegisters({mulAddress});
 
   const TRestoreReport report = RestoreRegisters(Registers(), PlanRestore(ParseRegisterDump(before)));
   EXPECT_EQ(report.written, 2);
