@@ -139,6 +139,34 @@ void Snapshot(QPainter& p, bool compare) {
   sheet(compare ? QRectF(4, 8, 17, 21) : QRectF(7, 4, 18, 24), Qt::white);
 }
 
+// A green arrow from (x1, y1) to its tip at (x2, y2).
+void Arrow(QPainter& p, QPointF from, QPointF tip) {
+  const QColor green(40, 150, 60);
+  p.setPen(QPen(green, 3.5, Qt::SolidLine, Qt::RoundCap));
+  const QLineF line(tip, from);
+  QLineF head = line;
+  head.setLength(3);
+  p.drawLine(head.p2(), from);
+  p.setPen(Qt::NoPen);
+  p.setBrush(green);
+  QLineF left = line, right = line;
+  left.setLength(9);
+  right.setLength(9);
+  left.setAngle(line.angle() + 30);
+  right.setAngle(line.angle() - 30);
+  p.drawPolygon(QPolygonF({tip, left.p2(), right.p2()}));
+}
+
+// A sheet of register rows leaving for a file: the register writes exported.
+void ExportSheet(QPainter& p) {
+  p.setPen(QPen(QColor(80, 80, 80), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(3, 3, 17, 25));
+  p.setPen(QPen(QColor(120, 120, 120), 2));
+  for (qreal y = 8; y < 26; y += 5) p.drawLine(QPointF(7, y), QPointF(16, y));
+  Arrow(p, QPointF(13, 20), QPointF(30, 20));
+}
+
 // An amber arrow to the next (down) or the previous (up) difference.
 void StepArrow(QPainter& p, bool down) {
   p.setPen(Qt::NoPen);
@@ -160,6 +188,8 @@ QIcon CommandIcon(int id) {
       return Draw(Folder);
     case cmd::kSaveConfig:
       return Draw(Disk);
+    case cmd::kExportSequence:
+      return Draw(ExportSheet);
     case cmd::kUpdateAllRegisters:
       return Draw([](QPainter& p) { Refresh(p, QColor(30, 120, 60), "A"); });
     case cmd::kUpdateRegister:

@@ -226,7 +226,8 @@ TEST_F(EnglishWalkTest, EveryDialog) {
     return static_cast<int>(QDialog::Accepted);  // saves without a comment
   });
   frame->Action(cmd::kSaveConfig)->trigger();
-  for (const int command : {cmd::kViewComment, cmd::kAbout, cmd::kCustomize, cmd::kConnect}) {
+  for (const int command :
+       {cmd::kViewComment, cmd::kAbout, cmd::kCustomize, cmd::kExportSequence, cmd::kConnect}) {
     modals.Then(inspect);
     frame->Action(command)->trigger();
   }
@@ -237,9 +238,9 @@ TEST_F(EnglishWalkTest, EveryDialog) {
   });
   modals.Then(inspect);
   frame->Action(cmd::kFirmwareUpdate)->trigger();
-  EXPECT_EQ(modals.Shown().size(), 7u);
+  EXPECT_EQ(modals.Shown().size(), 8u);
   // Each its own dialog; the comment's two share their title, so do the device choices.
-  EXPECT_EQ(titles.size(), 5u)
+  EXPECT_EQ(titles.size(), 6u)
       << QStringList(titles.begin(), titles.end()).join(", ").toStdString();
   // A failed connection on the way was reported in English as well.
   CheckMessageBoxes();
@@ -337,6 +338,27 @@ TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
   ASSERT_EQ(messages.Messages().size(), 5u);
   finder.Check("status bar", frame->statusBar()->currentMessage());
   CheckMessageBoxes();
+  ExpectNoCyrillic();
+}
+
+TEST_F(EnglishWalkTest, TheExportedWriteSequence) {
+  auto frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
+  const QString path = QDir::current().absoluteFilePath("walk.txt");
+  SetFileDialogPresenter([path](const TFileRequest&) { return path; });
+  modals.Then([](QDialog& dialog) {
+    // A mode chosen: its values as typed and produced go into the file's heading.
+    for (auto* button : dialog.findChildren<QAbstractButton*>())
+      if (button->text() == "Modulation") button->click();
+    dialog.accept();
+    return dialog.result();
+  });
+  frame->Action(cmd::kExportSequence)->trigger();
+  CheckMessageBoxes();
+  std::ifstream in(path.toStdString());
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("# Channel 1: Modulation"), std::string::npos) << text;
+  finder.Check("exported file", QString::fromStdString(text));
+  finder.Check("status bar", frame->statusBar()->currentMessage());
   ExpectNoCyrillic();
 }
 
