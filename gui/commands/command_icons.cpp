@@ -167,6 +167,24 @@ void ExportSheet(QPainter& p) {
   Arrow(p, QPointF(13, 20), QPointF(30, 20));
 }
 
+// A snapshot's sheet going into the chip.
+void RestoreSnapshotIcon(QPainter& p) {
+  p.setPen(QPen(QColor(80, 80, 80), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(2, 2, 15, 19));
+  p.setPen(QPen(QColor(120, 120, 120), 2));
+  for (qreal y = 7; y < 19; y += 4) p.drawLine(QPointF(5, y), QPointF(14, y));
+  // The chip: a dark body with its legs.
+  p.setPen(QPen(QColor(110, 110, 110), 1.5));
+  for (qreal x = 20; x <= 28; x += 4) {
+    p.drawLine(QPointF(x, 15), QPointF(x, 30));
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(50, 50, 60));
+  p.drawRoundedRect(QRectF(17, 17, 14, 11), 1.5, 1.5);
+  Arrow(p, QPointF(9, 12), QPointF(19, 22));
+}
+
 // An amber arrow to the next (down) or the previous (up) difference.
 void StepArrow(QPainter& p, bool down) {
   p.setPen(Qt::NoPen);
@@ -190,6 +208,8 @@ QIcon CommandIcon(int id) {
       return Draw(Disk);
     case cmd::kExportSequence:
       return Draw(ExportSheet);
+    case cmd::kRestoreRegisterSnapshot:
+      return Draw(RestoreSnapshotIcon);
     case cmd::kUpdateAllRegisters:
       return Draw([](QPainter& p) { Refresh(p, QColor(30, 120, 60), "A"); });
     case cmd::kUpdateRegister:

@@ -32,6 +32,7 @@ constexpr int kCompareRegisterSnapshot = 5021;
 constexpr int kClearRegisterComparison = 5022;
 constexpr int kPreviousDifference = 5023;
 constexpr int kNextDifference = 5024;
+constexpr int kRestoreRegisterSnapshot = 5025;
 
 }  // namespace riradevir::cmd
 

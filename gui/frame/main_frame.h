@@ -130,7 +130,7 @@ class CMainFrame : public QMainWindow {
   TConfiguration CurrentConfiguration() const;
   // The options and both channels as the panes hold them, without a start.
   TSequenceSource CurrentSequenceSource() const;
-  void ShowReadProgress(int done, int total, bool finished);
+  void ShowReadProgress(CRegistersPropertyGrid::TWork work, int done, int total, bool finished);
   // The panes' sides and tab group of the first run; sizes come from SizeInitialDocks.
   void ArrangeInitialDocks();
   void SizeInitialDocks();

@@ -1954,8 +1954,28 @@ Set slide switches XS2 and XS3 to MC.</translation>
         <translation>Could not save the write sequence.</translation>
     </message>
     <message>
-        <source>Сохранить значения всех регистров или сравнить их со снимком</source>
-        <translation>Save the values of all registers or compare them with a snapshot</translation>
+        <source>Запись снимка в плату: %v из %m</source>
+        <translation>Writing snapshot to board: %v of %m</translation>
+    </message>
+    <message>
+        <source>%1: в снимке %2, на плате %3</source>
+        <translation>%1: %2 in the snapshot, %3 on the board</translation>
+    </message>
+    <message>
+        <source>без значения</source>
+        <translation>no value</translation>
+    </message>
+    <message>
+        <source>Записать снимок в плату...</source>
+        <translation>Write snapshot to board...</translation>
+    </message>
+    <message>
+        <source>Сохранить значения всех регистров, сравнить их со снимком или записать снимок в плату</source>
+        <translation>Save the values of all registers, compare them with a snapshot or write a snapshot to the board</translation>
+    </message>
+    <message>
+        <source>Записать снимок в плату</source>
+        <translation>Write snapshot to board</translation>
     </message>
 </context>
 </TS>

@@ -45,7 +45,9 @@
 #include "gui/support/file_dialogs.h"
 #include "gui/support/language.h"
 #include "gui/views/log_view.h"
+#include "logic/chip_ids.h"
 #include "logic/io_wrapper.h"
+#include "logic/register.h"
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board.h"
@@ -331,11 +333,29 @@ TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
   ASSERT_EQ(messages.Messages().size(), 4u);
   EXPECT_TRUE(messages.Messages()[1].text.contains("Line 2: Invalid channel")) << messages.Messages()[1].text.toStdString();
 
+  // The snapshot written back to a board that keeps two of its registers, and a snapshot that
+  // names a register the chip lacks.
+  const auto mul = GetRegistersSet()->Get(reg::Mul, 0, 5);
+  mul->Write(0x0777);
+  board->SetFaults({.stuckRegisters = {mul->GetAddress(), 0x0002}});
+  std::ofstream("unknown.txt") << "NOSUCH - - 0x0009 0x0000\n";
+  answers << QDir::current().absoluteFilePath("before.json")
+          << QDir::current().absoluteFilePath("unknown.txt");
+  registers.OnCommand(cmd::kRestoreRegisterSnapshot);
+  registers.OnCommand(cmd::kRestoreRegisterSnapshot);
+  ASSERT_EQ(messages.Messages().size(), 6u);
+  EXPECT_EQ(messages.Messages()[4].text,
+            "Registers that did not take their value from the snapshot: 2.\n\n"
+            "Mul, channel 1, profile 5: 00 00 in the snapshot, 07 77 on the board\n"
+            "SEL_REG: 00 00 in the snapshot, 00 01 on the board\n\n" +
+                messages.Messages()[4].text.section('\n', -1));
+  board->SetFaults({});
+
   // The board pulled out while the window is idle.
   board->Unplug();
   RunUntil([] { return !GetIOWrapper()->IsConnected(); }, std::chrono::seconds(2));
   ASSERT_FALSE(GetIOWrapper()->IsConnected());
-  ASSERT_EQ(messages.Messages().size(), 5u);
+  ASSERT_EQ(messages.Messages().size(), 7u);
   finder.Check("status bar", frame->statusBar()->currentMessage());
   CheckMessageBoxes();
   ExpectNoCyrillic();
