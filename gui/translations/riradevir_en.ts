@@ -1825,7 +1825,7 @@ Set slide switches XS2 and XS3 to MC.</translation>
     </message>
     <message>
         <source>Без запуска режима</source>
-        <translation>Start no mode</translation>
+        <translation>No mode</translation>
     </message>
     <message>
         <source>Канал запуска:</source>
