@@ -258,7 +258,8 @@ void CModesPane::RebindProfileValueRows(CPropertyGridItem* parent, int number) {
 }
 
 void CModesPane::FillHarmonicPage() {
-  CPropertyGridItem* category = GridOf(TMode::kHarmonic)->AddCategory(TrText(SignalModeCaption(TMode::kHarmonic)));
+  CPropertyGridItem* category =
+      GridOf(TMode::kHarmonic)->AddCategory(TrText(SignalModeCaption(TMode::kHarmonic)));
   category->Expand();
   auto choice = MakeProfileChoice(setup_.harmonicProfile);
   choice->BindToNumber(&setup_.harmonicProfile);
@@ -270,7 +271,8 @@ void CModesPane::FillHarmonicPage() {
 void CModesPane::FillLfmPage() {
   TLfmTask& lfm = setup_.lfm;
   const TIOWrapper* wrapper = &wrapper_;
-  CPropertyGridItem* category = GridOf(TMode::kLfm)->AddCategory(TrText(SignalModeCaption(TMode::kLfm)));
+  CPropertyGridItem* category =
+      GridOf(TMode::kLfm)->AddCategory(TrText(SignalModeCaption(TMode::kLfm)));
   category->Expand();
   std::array<CPropertyGridItem*, 4> stages{};
   for (std::size_t i = 0; i < stages.size(); ++i) {
