@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStatusBar>
 #include <array>
+#include <exception>
 
 #include "gui/dialogs/export_sequence_dlg.h"
 #include "gui/frame/main_frame.h"
@@ -13,7 +14,6 @@
 #include "gui/support/run_guarded.h"
 #include "gui/support/translation.h"
 #include "gui/support/wait_cursor.h"
-#include "logic/errors.h"
 #include "sim/startup_backend.h"
 
 namespace riradevir {
@@ -61,13 +61,21 @@ void CMainFrame::OnExportSequence() {
   TSequenceSource source = CurrentSequenceSource();
   source.start = exportStart_;
 
-  // A value the board would refuse is reported before a file is asked for.
+  // A value the board would refuse is reported before a file is asked for, and once the
+  // cursor is back to normal.
   TWriteSequence sequence;
+  std::exception_ptr failure;
   {
     CWaitCursor wait;
-    if (!RunGuarded(this,
-                    [&] { sequence = RecordWriteSequence(source, sim::MakeFreshBoardBackend); }))
-      return;
+    try {
+      sequence = RecordWriteSequence(source, sim::MakeFreshBoardBackend);
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) {
+    RunGuarded(this, [&] { std::rethrow_exception(failure); });
+    return;
   }
 
   QStringList filters;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <exception>
 
 #include "gui/commands/command_icons.h"
 #include "gui/commands/command_ids.h"
@@ -212,7 +213,6 @@ void CRegistersPropertyGrid::RestoreSnapshot() {
   });
   if (!planned) return;
 
-  CWaitCursor wait;
   // What the restore changes is highlighted, as after a full update.
   for (TRegisterRecord& record : records_) record.referenceValue = record.currentValue;
   int done = 0;
@@ -223,25 +223,31 @@ void CRegistersPropertyGrid::RestoreSnapshot() {
     if (progress_) progress_(TWork::kRestoring, done, total, false);
   };
   TRestoreReport report;
-  const bool restored = RunGuarded(Grid(), [&] {
-    report = RestoreRegisters(registers_, plan, step);
-    // The registers the chip sets itself (the copies of SEL_REG, the active profile) follow
-    // what was written; they are read so that the comparison shows the board as it is.
-    std::vector<TRegisterRecord*> readOnly;
-    for (TRegisterRecord& record : records_) {
-      const auto reg = registers_.Get(record.id, record.channel, record.profile);
-      if (reg && reg->GetAccess() == AccessRead) readOnly.push_back(&record);
+  std::exception_ptr failure;
+  {
+    CWaitCursor wait;
+    try {
+      report = RestoreRegisters(registers_, plan, step);
+      // The registers the chip sets itself (the copies of SEL_REG, the active profile) follow
+      // what was written; they are read so that the comparison shows the board as it is.
+      std::vector<TRegisterRecord*> readOnly;
+      for (TRegisterRecord& record : records_) {
+        const auto reg = registers_.Get(record.id, record.channel, record.profile);
+        if (reg && reg->GetAccess() == AccessRead) readOnly.push_back(&record);
+      }
+      const int restoreTotal = total;
+      for (TRegisterRecord* record : readOnly) {
+        ReadRecord(*record);
+        step(done + 1, restoreTotal + static_cast<int>(readOnly.size()));
+      }
+    } catch (const std::exception&) {
+      failure = std::current_exception();
     }
-    const int restoreTotal = total;
-    for (TRegisterRecord* record : readOnly) {
-      ReadRecord(*record);
-      step(done + 1, restoreTotal + static_cast<int>(readOnly.size()));
-    }
-  });
-  if (progress_) progress_(TWork::kRestoring, done, total, true);
+    if (progress_) progress_(TWork::kRestoring, done, total, true);
+  }
   // Whatever was written or read, also before a failure, is in the stored values.
   ShowCachedValues();
-  if (restored) {
+  if (!failure) {
     snapshot_ = std::move(snapshot);
     snapshotName_ = QFileInfo(path).fileName();
     RefreshComparison();
@@ -250,8 +256,13 @@ void CRegistersPropertyGrid::RestoreSnapshot() {
       ShowRecordRow(*first);
   }
   emit CachedValuesChanged();
+  // The cursor is back to normal before a box asks for the user's attention.
+  if (failure) {
+    RunGuarded(Grid(), [&] { std::rethrow_exception(failure); });
+    return;
+  }
   Grid()->setFocus();
-  if (restored) ShowRestoreReport(report);
+  ShowRestoreReport(report);
 }
 
 void CRegistersPropertyGrid::ShowRestoreReport(const TRestoreReport& report) {

@@ -261,6 +261,7 @@ TEST_F(RegisterSnapshotsTest, RegistersTheBoardKeepsAreReportedAndMarked) {
   Choose(cmd::kRestoreRegisterSnapshot, "before.json");
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(messages.UnderWaitCursor(), std::vector<bool>{false});
   const QStringList lines = messages.Texts()[0].split('\n');
   ASSERT_GE(lines.size(), 24);
   EXPECT_EQ(lines[0], "Регистров, не принявших значение из снимка: 22.");
@@ -279,6 +280,17 @@ TEST_F(RegisterSnapshotsTest, RegistersTheBoardKeepsAreReportedAndMarked) {
   CPropertyGridItem* ctr = Row({"Общие", "CTR"});
   EXPECT_EQ(ctr->Value(), "00 00");
   EXPECT_FALSE(ctr->IsMarked());
+}
+
+TEST_F(RegisterSnapshotsTest, ABoardLostDuringTheRestoreLeavesTheComparisonAlone) {
+  Choose(cmd::kSaveRegisterSnapshot, "before.json");
+  GetRegistersSet()->Get(reg::CTR, kCommonChannel, kNoProfile)->Write(0x3001);
+  board->SetFaults({.vanishAfterTransfers = 100});
+  Choose(cmd::kRestoreRegisterSnapshot, "before.json");
+  EXPECT_EQ(messages.Texts(), std::vector<QString>{"Отладочная плата отключена."});
+  EXPECT_EQ(messages.UnderWaitCursor(), std::vector<bool>{false});
+  // No report, and no comparison with a snapshot the board did not take.
+  EXPECT_EQ(registers.DifferenceCount(), std::nullopt);
 }
 
 TEST_F(RegisterSnapshotsTest, ASnapshotTheChipMapRefusesIsNotWritten) {

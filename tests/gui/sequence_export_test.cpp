@@ -139,6 +139,7 @@ TEST_F(SequenceExportTest, ARefusedExportWritesNoFile) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_TRUE(messages.Texts()[0].contains("вне допустимых пределов"))
       << messages.Texts()[0].toStdString();
+  EXPECT_EQ(messages.UnderWaitCursor(), std::vector<bool>{false});
   // Refused before a file is asked for.
   EXPECT_TRUE(requests.empty());
 
