@@ -74,24 +74,31 @@ std::vector<std::string> HeadingLines(const TWriteSequence& sequence, const TTra
        false,
        {Literal(kRiradevirVersion)}});
   add({UI_TEXT("ui", "Источник: %1"), false, {sequence.source.origin}});
-  add(UI_TEXT("ui", "Параметры платы:"));
+  // The heading's colon and the indent of its lines are the file's layout, not the catalogue's.
+  add({"%1:", false, {UI_TEXT("ui", "Параметры платы")}});
   for (const TBoardSettingField& field : kBoardSettingFields)
-    add({"  %1: %2", false, {TMessageText(field.caption), OptionValue(field, sequence.source.options)}});
+    add({"  %1: %2",
+         false,
+         {TMessageText(field.caption), OptionValue(field, sequence.source.options)}});
   if (const auto& start = sequence.source.start) {
     add({UI_TEXT("ui", "Канал %1: %2"),
          false,
-         {Literal(std::to_string(start->channel + 1)), TMessageText(SignalModeCaption(start->mode))}});
+         {Literal(std::to_string(start->channel + 1)),
+          TMessageText(SignalModeCaption(start->mode))}});
     for (const TActualValue& value : sequence.produced.values) {
       const char* unit = QuantityUnits(value.quantity).unit;
-      add({UI_TEXT("ui", "  %1: задано %2 %4, получено %3 %4"),
+      add({"  %1",
            false,
-           {value.caption, Literal(Number(value.typed)), Literal(Number(value.actual.value)),
-            Literal(unit)}});
+           {{UI_TEXT("ui", "%1: задано %2 %4, получено %3 %4"),
+             false,
+             {value.caption, Literal(Number(value.typed)), Literal(Number(value.actual.value)),
+              Literal(unit)}}}});
     }
   } else {
     add(UI_TEXT("ui", "Режим не запускается."));
   }
-  add({UI_TEXT("ui", "Записей в регистры: %1"), false,
+  add({UI_TEXT("ui", "Записей в регистры: %1"),
+       false,
        {Literal(std::to_string(sequence.Writes().size()))}});
   add(UI_TEXT("ui",
               "Что делает микроконтроллер платы (не запись в регистр), отмечено там, где это "

@@ -139,6 +139,52 @@ void Snapshot(QPainter& p, bool compare) {
   sheet(compare ? QRectF(4, 8, 17, 21) : QRectF(7, 4, 18, 24), Qt::white);
 }
 
+// A green arrow from (x1, y1) to its tip at (x2, y2).
+void Arrow(QPainter& p, QPointF from, QPointF tip) {
+  const QColor green(40, 150, 60);
+  p.setPen(QPen(green, 3.5, Qt::SolidLine, Qt::RoundCap));
+  const QLineF line(tip, from);
+  QLineF head = line;
+  head.setLength(3);
+  p.drawLine(head.p2(), from);
+  p.setPen(Qt::NoPen);
+  p.setBrush(green);
+  QLineF left = line, right = line;
+  left.setLength(9);
+  right.setLength(9);
+  left.setAngle(line.angle() + 30);
+  right.setAngle(line.angle() - 30);
+  p.drawPolygon(QPolygonF({tip, left.p2(), right.p2()}));
+}
+
+// A sheet of register rows leaving for a file: the register writes exported.
+void ExportSheet(QPainter& p) {
+  p.setPen(QPen(QColor(80, 80, 80), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(3, 3, 17, 25));
+  p.setPen(QPen(QColor(120, 120, 120), 2));
+  for (qreal y = 8; y < 26; y += 5) p.drawLine(QPointF(7, y), QPointF(16, y));
+  Arrow(p, QPointF(13, 20), QPointF(30, 20));
+}
+
+// A snapshot's sheet going into the chip.
+void RestoreSnapshotIcon(QPainter& p) {
+  p.setPen(QPen(QColor(80, 80, 80), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(2, 2, 15, 19));
+  p.setPen(QPen(QColor(120, 120, 120), 2));
+  for (qreal y = 7; y < 19; y += 4) p.drawLine(QPointF(5, y), QPointF(14, y));
+  // The chip: a dark body with its legs.
+  p.setPen(QPen(QColor(110, 110, 110), 1.5));
+  for (qreal x = 20; x <= 28; x += 4) {
+    p.drawLine(QPointF(x, 15), QPointF(x, 30));
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(50, 50, 60));
+  p.drawRoundedRect(QRectF(17, 17, 14, 11), 1.5, 1.5);
+  Arrow(p, QPointF(9, 12), QPointF(19, 22));
+}
+
 // An amber arrow to the next (down) or the previous (up) difference.
 void StepArrow(QPainter& p, bool down) {
   p.setPen(Qt::NoPen);
@@ -160,6 +206,10 @@ QIcon CommandIcon(int id) {
       return Draw(Folder);
     case cmd::kSaveConfig:
       return Draw(Disk);
+    case cmd::kExportSequence:
+      return Draw(ExportSheet);
+    case cmd::kRestoreRegisterSnapshot:
+      return Draw(RestoreSnapshotIcon);
     case cmd::kUpdateAllRegisters:
       return Draw([](QPainter& p) { Refresh(p, QColor(30, 120, 60), "A"); });
     case cmd::kUpdateRegister:

@@ -8,6 +8,7 @@ constexpr int kConnect = 5000;
 constexpr int kDisconnect = 5001;
 constexpr int kLoadConfig = 32788;
 constexpr int kSaveConfig = 32787;
+constexpr int kExportSequence = 32802;
 constexpr int kExit = 57665;
 constexpr int kToggleToolbar = 59392;
 constexpr int kCustomize = 35001;
@@ -31,6 +32,7 @@ constexpr int kCompareRegisterSnapshot = 5021;
 constexpr int kClearRegisterComparison = 5022;
 constexpr int kPreviousDifference = 5023;
 constexpr int kNextDifference = 5024;
+constexpr int kRestoreRegisterSnapshot = 5025;
 
 }  // namespace riradevir::cmd
 

@@ -5,6 +5,15 @@
 
 namespace riradevir {
 
+namespace {
+
+const char* const kExportSequenceTip = QT_TRANSLATE_NOOP(
+    "ui",
+    "Сохранить записи в регистры микросхемы, которые приводят только что включённую плату к "
+    "настройкам и режиму из окна: заголовок C, список или пакет команд");
+
+}  // namespace
+
 const std::vector<TCommandInfo>& CommandTable() {
   using enum TEnableRule;
   static const std::vector<TCommandInfo> table{
@@ -18,6 +27,8 @@ const std::vector<TCommandInfo>& CommandTable() {
        nullptr, kDisconnected},
       {cmd::kSaveConfig, QT_TRANSLATE_NOOP("ui", "Сохранить конфигурацию"), nullptr, nullptr,
        nullptr, kAlways},
+      {cmd::kExportSequence, QT_TRANSLATE_NOOP("ui", "Экспорт последовательности записи..."),
+       kExportSequenceTip, kExportSequenceTip, nullptr, kAlways},
       {cmd::kExit, QT_TRANSLATE_NOOP("ui", "В&ыход"), nullptr, nullptr, nullptr, kAlways},
       {cmd::kToggleToolbar, QT_TRANSLATE_NOOP("ui", "&Главная"), nullptr, nullptr, nullptr,
        kAlways},
@@ -65,7 +76,7 @@ const std::vector<TMenuPopup>& MenuLayout() {
   static const std::vector<TMenuPopup> layout{
       {QT_TRANSLATE_NOOP("ui", "&Меню"),
        {cmd::kConnect, cmd::kDisconnect, kMenuSeparator, cmd::kLoadConfig, cmd::kSaveConfig,
-        kMenuSeparator, cmd::kExit},
+        cmd::kExportSequence, kMenuSeparator, cmd::kExit},
        {}},
       {QT_TRANSLATE_NOOP("ui", "&Вид"),
        {kMenuSubmenu, cmd::kToggleToolbar, kMenuSeparator, cmd::kCustomize, kMenuSubmenuEnd,

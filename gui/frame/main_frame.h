@@ -14,6 +14,7 @@
 #include "gui/panes/register_fields_pane.h"
 #include "gui/panes/registers_property_grid.h"
 #include "logic/config_file.h"
+#include "logic/write_sequence.h"
 
 class QAction;
 class QDockWidget;
@@ -85,6 +86,9 @@ class CMainFrame : public QMainWindow {
   void OnForwardToFields(int id);
   void OnSaveConfig();
   void OnLoadConfig();
+  // Asks what to start and where to save, then writes the register writes that bring a freshly
+  // powered board to the window's options and the chosen mode; needs no board.
+  void OnExportSequence();
   // Loads a configuration file into the options and channel panes (while disconnected);
   // reports its own failure and returns whether the file was loaded.
   bool LoadConfigFile(const QString& path);
@@ -124,7 +128,9 @@ class CMainFrame : public QMainWindow {
   void RememberConfigFile(const QString& path);
   void StoreRecentFiles(QSettings& settings) const;
   TConfiguration CurrentConfiguration() const;
-  void ShowReadProgress(int done, int total, bool finished);
+  // The options and both channels as the panes hold them, without a start.
+  TSequenceSource CurrentSequenceSource() const;
+  void ShowReadProgress(CRegistersPropertyGrid::TWork work, int done, int total, bool finished);
   // The panes' sides and tab group of the first run; sizes come from SizeInitialDocks.
   void ArrangeInitialDocks();
   void SizeInitialDocks();
@@ -149,6 +155,8 @@ class CMainFrame : public QMainWindow {
   CLogView* logView_ = nullptr;
   QString startDirectory_;
   QString comment_ = kNoCommentText;
+  // What the last export started, offered again.
+  std::optional<TSequenceStart> exportStart_;
 
   std::map<int, QAction*> actions_;
   std::map<int, QDockWidget*> docks_;

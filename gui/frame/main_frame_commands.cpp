@@ -109,6 +109,9 @@ void CMainFrame::Dispatch(int id) {
     case cmd::kSaveConfig:
       OnSaveConfig();
       break;
+    case cmd::kExportSequence:
+      OnExportSequence();
+      break;
     case cmd::kExit:
       close();
       break;

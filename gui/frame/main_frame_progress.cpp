@@ -28,14 +28,20 @@ void CMainFrame::CreateReadProgress() {
   readProgress_->hide();
   statusBar()->addPermanentWidget(readProgress_);
   registersGrid_.SetProgressHandler(
-      [this](int done, int total, bool finished) { ShowReadProgress(done, total, finished); });
+      [this](CRegistersPropertyGrid::TWork work, int done, int total, bool finished) {
+        ShowReadProgress(work, done, total, finished);
+      });
 }
 
-void CMainFrame::ShowReadProgress(int done, int total, bool finished) {
+void CMainFrame::ShowReadProgress(CRegistersPropertyGrid::TWork work, int done, int total,
+                                  bool finished) {
   const auto now = std::chrono::steady_clock::now();
   if (done <= 1 && !finished) {
     readStarted_ = now;
     readPainted_ = {};
+    readProgress_->setFormat(work == CRegistersPropertyGrid::TWork::kRestoring
+                                 ? Tr("ui", "Запись снимка в плату: %v из %m")
+                                 : Tr("ui", "Чтение регистров: %v из %m"));
   }
   if (finished) {
     readProgress_->setRange(0, total);

@@ -27,10 +27,6 @@
 namespace riradevir {
 namespace {
 
-constexpr std::array<const char*, 3> kModeNames{QT_TRANSLATE_NOOP("ui", "Гармонические колебания"),
-                                                QT_TRANSLATE_NOOP("ui", "Модуляция"),
-                                                QT_TRANSLATE_NOOP("ui", "ЛЧМ")};
-
 QString ProfileCaption() {
   return Tr("ui", "Профиль");
 }
@@ -133,7 +129,7 @@ void CModesPane::Create(QWidget* parent) {
   modeLabel->setContentsMargins(0, 0, 4, 0);
   mainToolBar_->addWidget(modeLabel);
   modeCombo_ = new QComboBox(mainToolBar_);
-  for (const char* name : kModeNames) modeCombo_->addItem(TrText(name));
+  for (const char* name : kSignalModeCaptions) modeCombo_->addItem(TrText(name));
   modeCombo_->setFixedWidth(200);
   mainToolBar_->addWidget(modeCombo_);
   startAction_ = mainToolBar_->addAction(CommandIcon(cmd::kStart), Tr("ui", "Пуск"));
@@ -207,7 +203,7 @@ void CModesPane::BuildModulationPage() {
   grids_[static_cast<std::size_t>(TMode::kModulation)] = grid;
   grid->SetNotifyHandler(
       [this](int code, CPropertyGridItem* item) { return OnModulationNotify(code, item); });
-  modulationCategory_ = grid->AddCategory(TrText(kModeNames[1]));
+  modulationCategory_ = grid->AddCategory(TrText(SignalModeCaption(TMode::kModulation)));
   modulationCategory_->Expand();
   for (std::size_t i = 0; i < setup_.modulationRows.size(); ++i) AddModulationRow(i);
   BindModulationRows();
@@ -262,7 +258,8 @@ void CModesPane::RebindProfileValueRows(CPropertyGridItem* parent, int number) {
 }
 
 void CModesPane::FillHarmonicPage() {
-  CPropertyGridItem* category = GridOf(TMode::kHarmonic)->AddCategory(TrText(kModeNames[0]));
+  CPropertyGridItem* category =
+      GridOf(TMode::kHarmonic)->AddCategory(TrText(SignalModeCaption(TMode::kHarmonic)));
   category->Expand();
   auto choice = MakeProfileChoice(setup_.harmonicProfile);
   choice->BindToNumber(&setup_.harmonicProfile);
@@ -274,7 +271,8 @@ void CModesPane::FillHarmonicPage() {
 void CModesPane::FillLfmPage() {
   TLfmTask& lfm = setup_.lfm;
   const TIOWrapper* wrapper = &wrapper_;
-  CPropertyGridItem* category = GridOf(TMode::kLfm)->AddCategory(TrText(kModeNames[2]));
+  CPropertyGridItem* category =
+      GridOf(TMode::kLfm)->AddCategory(TrText(SignalModeCaption(TMode::kLfm)));
   category->Expand();
   std::array<CPropertyGridItem*, 4> stages{};
   for (std::size_t i = 0; i < stages.size(); ++i) {

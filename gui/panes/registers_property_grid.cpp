@@ -234,6 +234,9 @@ bool CRegistersPropertyGrid::OnCommand(int id) {
     case cmd::kCompareRegisterSnapshot:
       CompareWithSnapshot();
       return true;
+    case cmd::kRestoreRegisterSnapshot:
+      RestoreSnapshot();
+      return true;
     case cmd::kClearRegisterComparison:
       ClearComparison();
       return true;
@@ -255,11 +258,11 @@ bool CRegistersPropertyGrid::UpdateAll() {
     for (TRegisterRecord& record : records_) {
       ReadRecord(record);
       ++done;
-      if (progress_) progress_(done, total, false);
+      if (progress_) progress_(TWork::kReading, done, total, false);
     }
     Grid()->Refresh();
   });
-  if (progress_) progress_(done, total, true);
+  if (progress_) progress_(TWork::kReading, done, total, true);
   RefreshComparison();
   emit CachedValuesChanged();
   Grid()->setFocus();

@@ -13,6 +13,7 @@
 #include "logic/hex_view_policy.h"
 #include "logic/register_dump.h"
 #include "logic/register_record.h"
+#include "logic/register_restore.h"
 
 class QAction;
 class QLabel;
@@ -36,13 +37,17 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   // reference of the next full update; errors pass to the caller.
   void ReloadAfterConnect();
   // "Обновить все" (F6), "Обновить регистр" (F5), and the snapshot commands: save, compare,
-  // clear the comparison, step to the previous and the next difference.
+  // write a snapshot to the board, clear the comparison, step to the previous and the next
+  // difference.
   bool OnCommand(int id) override;
   void LockPane(bool lock) override;
 
-  // Progress of a full update: (records read, records in all), called after each record
-  // and once more with `finished` when the update ends, also after a failure.
-  using TProgressHandler = std::function<void(int done, int total, bool finished)>;
+  // What a long run of register transfers is doing.
+  enum class TWork { kReading, kRestoring };
+  // Progress of a full update (records read, records in all) or of a snapshot written to the
+  // board (register transfers): called after each step and once more with `finished` when the
+  // work ends, also after a failure. A restore's total grows once the differences are known.
+  using TProgressHandler = std::function<void(TWork work, int done, int total, bool finished)>;
   void SetProgressHandler(TProgressHandler handler) { progress_ = std::move(handler); }
 
   const TRegisterRecords& Records() {
@@ -102,6 +107,10 @@ class CRegistersPropertyGrid : public CBasicSinglePane {
   void AddSnapshotTools();
   void SaveSnapshot();
   void CompareWithSnapshot();
+  // Writes the registers of a snapshot file that differ on the board, reads them back, and
+  // compares the pane with the snapshot; the report says what did not take its value.
+  void RestoreSnapshot();
+  void ShowRestoreReport(const TRestoreReport& report);
   void ClearComparison();
   // Marks the rows again after their values changed, and shows the count.
   void RefreshComparison();

@@ -1,6 +1,6 @@
 // The registers pane's snapshots: every register saved as the command-line program's
-// `dump --json` writes it, and a saved snapshot (or a dump table) compared with the pane's
-// values, its differences marked and stepped through.
+// `dump --json` writes it, a saved snapshot (or a dump table) compared with the pane's values,
+// its differences marked and stepped through, and a snapshot written back to the board.
 #include <QAction>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <exception>
 
 #include "gui/commands/command_icons.h"
 #include "gui/commands/command_ids.h"
@@ -16,11 +17,14 @@
 #include "gui/propertygrid/grid_item_enum.h"
 #include "gui/propertygrid/property_grid.h"
 #include "gui/support/file_dialogs.h"
+#include "gui/support/message_box.h"
 #include "gui/support/qt_text.h"
 #include "gui/support/run_guarded.h"
 #include "gui/support/translation.h"
+#include "gui/support/wait_cursor.h"
 #include "logic/chip_ids.h"
 #include "logic/hex_view_policy.h"
+#include "logic/register.h"
 #include "logic/register_comparison.h"
 #include "logic/registers_set.h"
 
@@ -31,10 +35,36 @@ namespace {
 const char* const kSnapshotFilter =
     QT_TRANSLATE_NOOP("ui", "Снимки регистров (*.json *.txt);;Все файлы (*)");
 
+// A restore report lists this many registers that kept another value, then "...".
+constexpr int kReportedMismatches = 20;
+
+QString WordText(std::uint16_t value) {
+  return ToQString(THexViewPolicy::word2str(value));
+}
+
+// "T_Offset, канал 2, профиль 9: в снимке 00 77, на плате 00 00"
+QString MismatchLine(const TRestoreMismatch& mismatch) {
+  const TRegisterDumpRow& row = mismatch.row;
+  QString place = ToQString(row.name);
+  if (row.channel != kCommonChannel) {
+    const QString channel = QString::number(row.channel + 1);
+    if (row.profile == kNoProfile)
+      place = Tr("ui", "%1, канал %2").arg(place, channel);
+    else if (row.profile == kAllProfiles)
+      place = Tr("ui", "%1, канал %2, все профили").arg(place, channel);
+    else
+      place = Tr("ui", "%1, канал %2, профиль %3").arg(place, channel).arg(row.profile);
+  }
+  return Tr("ui", "%1: в снимке %2, на плате %3")
+      .arg(place, WordText(mismatch.wanted),
+           row.value ? WordText(*row.value) : Tr("ui", "без значения"));
+}
+
 QString SnapshotValueText(const TSnapshotDifference& difference) {
   if (!difference.listed) return Tr("ui", "в снимке нет этого регистра");
   if (!difference.snapshotValue) return Tr("ui", "в снимке без значения");
-  return Tr("ui", "в снимке %1").arg(ToQString(THexViewPolicy::word2str(*difference.snapshotValue)));
+  return Tr("ui", "в снимке %1")
+      .arg(ToQString(THexViewPolicy::word2str(*difference.snapshotValue)));
 }
 
 }  // namespace
@@ -54,11 +84,14 @@ void CRegistersPropertyGrid::AddSnapshotTools() {
   };
   addCommand(menu, cmd::kSaveRegisterSnapshot, Tr("ui", "Сохранить снимок регистров..."));
   addCommand(menu, cmd::kCompareRegisterSnapshot, Tr("ui", "Сравнить со снимком..."));
+  addCommand(menu, cmd::kRestoreRegisterSnapshot, Tr("ui", "Записать снимок в плату..."));
   clearAction_ = addCommand(menu, cmd::kClearRegisterComparison, Tr("ui", "Сбросить сравнение"));
 
   auto* button = new QToolButton(bar);
   button->setText(Tr("ui", "Снимок"));
-  button->setToolTip(Tr("ui", "Сохранить значения всех регистров или сравнить их со снимком"));
+  button->setToolTip(
+      Tr("ui",
+         "Сохранить значения всех регистров, сравнить их со снимком или записать снимок в плату"));
   button->setIcon(CommandIcon(cmd::kSaveRegisterSnapshot));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setPopupMode(QToolButton::InstantPopup);
@@ -80,8 +113,10 @@ void CRegistersPropertyGrid::AddSnapshotTools() {
     const char* caption;
     QKeySequence key;
   } steps[] = {
-      {cmd::kPreviousDifference, QT_TRANSLATE_NOOP("ui", "Предыдущее отличие"), QKeySequence(Qt::SHIFT | Qt::Key_F8)},
-      {cmd::kNextDifference, QT_TRANSLATE_NOOP("ui", "Следующее отличие"), QKeySequence(Qt::Key_F8)},
+      {cmd::kPreviousDifference, QT_TRANSLATE_NOOP("ui", "Предыдущее отличие"),
+       QKeySequence(Qt::SHIFT | Qt::Key_F8)},
+      {cmd::kNextDifference, QT_TRANSLATE_NOOP("ui", "Следующее отличие"),
+       QKeySequence(Qt::Key_F8)},
   };
   for (int k = 0; k < 2; ++k) {
     const QString caption = Tr("ui", steps[k].caption);
@@ -137,8 +172,8 @@ void CRegistersPropertyGrid::SetSnapshotTips(CPropertyGridItem* row) {
 }
 
 void CRegistersPropertyGrid::SaveSnapshot() {
-  const QString path =
-      AskFileName({this, true, Tr("ui", "Сохранить снимок регистров"), Tr("ui", kSnapshotFilter), "json"});
+  const QString path = AskFileName(
+      {this, true, Tr("ui", "Сохранить снимок регистров"), Tr("ui", kSnapshotFilter), "json"});
   if (path.isEmpty()) return;
   // Every register as the board holds it now, and the pane showing what was saved.
   if (!UpdateAll()) return;
@@ -147,7 +182,8 @@ void CRegistersPropertyGrid::SaveSnapshot() {
 }
 
 void CRegistersPropertyGrid::CompareWithSnapshot() {
-  const QString path = AskFileName({this, false, Tr("ui", "Сравнить со снимком"), Tr("ui", kSnapshotFilter), "json"});
+  const QString path = AskFileName(
+      {this, false, Tr("ui", "Сравнить со снимком"), Tr("ui", kSnapshotFilter), "json"});
   if (path.isEmpty()) return;
   // A file that is not a snapshot leaves the comparison there was as it was.
   RunGuarded(Grid(), [&] {
@@ -157,6 +193,91 @@ void CRegistersPropertyGrid::CompareWithSnapshot() {
   RefreshComparison();
   Grid()->Refresh();
   if (const TRegisterRecord* first = NextDifference(records_, nullptr, true)) ShowRecordRow(*first);
+}
+
+void CRegistersPropertyGrid::RestoreSnapshot() {
+  const QString path = AskFileName(
+      {this, false, Tr("ui", "Записать снимок в плату"), Tr("ui", kSnapshotFilter), "json"});
+  if (path.isEmpty()) return;
+  // The whole file is read and checked against the chip map before the board hears of it.
+  std::optional<TRegisterSnapshot> snapshot;
+  TRestorePlan plan;
+  const bool planned = RunGuarded(Grid(), [&] {
+    snapshot = ReadRegisterDumpFile(path.toStdString());
+    try {
+      plan = PlanRestore(*snapshot);
+    } catch (const TRegisterDumpError& error) {
+      throw TRegisterDumpError(
+          {"%1\n%2", false, {error.Message(), TMessageText::Literal(path.toStdString())}});
+    }
+  });
+  if (!planned) return;
+
+  // What the restore changes is highlighted, as after a full update.
+  for (TRegisterRecord& record : records_) record.referenceValue = record.currentValue;
+  int done = 0;
+  int total = 0;
+  const auto step = [&](int stepDone, int stepTotal) {
+    done = stepDone;
+    total = stepTotal;
+    if (progress_) progress_(TWork::kRestoring, done, total, false);
+  };
+  TRestoreReport report;
+  std::exception_ptr failure;
+  {
+    CWaitCursor wait;
+    try {
+      report = RestoreRegisters(registers_, plan, step);
+      // The registers the chip sets itself (the copies of SEL_REG, the active profile) follow
+      // what was written; they are read so that the comparison shows the board as it is.
+      std::vector<TRegisterRecord*> readOnly;
+      for (TRegisterRecord& record : records_) {
+        const auto reg = registers_.Get(record.id, record.channel, record.profile);
+        if (reg && reg->GetAccess() == AccessRead) readOnly.push_back(&record);
+      }
+      const int restoreTotal = total;
+      for (TRegisterRecord* record : readOnly) {
+        ReadRecord(*record);
+        step(done + 1, restoreTotal + static_cast<int>(readOnly.size()));
+      }
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    if (progress_) progress_(TWork::kRestoring, done, total, true);
+  }
+  // Whatever was written or read, also before a failure, is in the stored values.
+  ShowCachedValues();
+  if (!failure) {
+    snapshot_ = std::move(snapshot);
+    snapshotName_ = QFileInfo(path).fileName();
+    RefreshComparison();
+    Grid()->Refresh();
+    if (const TRegisterRecord* first = NextDifference(records_, nullptr, true))
+      ShowRecordRow(*first);
+  }
+  emit CachedValuesChanged();
+  // The cursor is back to normal before a box asks for the user's attention.
+  if (failure) {
+    RunGuarded(Grid(), [&] { std::rethrow_exception(failure); });
+    return;
+  }
+  Grid()->setFocus();
+  ShowRestoreReport(report);
+}
+
+void CRegistersPropertyGrid::ShowRestoreReport(const TRestoreReport& report) {
+  const QString caption = Tr("ui", "Записать снимок в плату");
+  if (report.mismatches.empty()) {
+    ShowMessage({this, QMessageBox::Information, caption, TrMessage(RestoreSummary(report))});
+    return;
+  }
+  QStringList lines{TrMessage(RestoreFailure(report)), QString()};
+  const int listed = std::min<int>(kReportedMismatches, static_cast<int>(report.mismatches.size()));
+  for (int k = 0; k < listed; ++k)
+    lines << MismatchLine(report.mismatches[static_cast<std::size_t>(k)]);
+  if (listed < static_cast<int>(report.mismatches.size())) lines << "...";
+  lines << QString() << TrMessage(RestoreSummary(report));
+  ShowMessage({this, QMessageBox::Warning, caption, lines.join('\n')});
 }
 
 void CRegistersPropertyGrid::ClearComparison() {

@@ -1,6 +1,7 @@
 #include "gui/support/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace riradevir {
 
@@ -16,6 +17,14 @@ QString RunFileDialog(const TFileRequest& request) {
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (request.suffixFollowsFilter) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                       static const QRegularExpression firstPattern(R"(\(\*\.([^ )]+))");
+                       const QRegularExpressionMatch match = firstPattern.match(filter);
+                       if (match.hasMatch()) dialog.setDefaultSuffix(match.captured(1));
+                     });
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

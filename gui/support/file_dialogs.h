@@ -15,6 +15,9 @@ struct TFileRequest {
   QString caption;
   QString filter;           // "Hex-файлы (*.hex)"
   QString defaultSuffix;    // added to a typed name without one ("ebs")
+  // The suffix added follows the filter the user picks (its first pattern's), so that the
+  // filter chooses what a typed name without one becomes.
+  bool suffixFollowsFilter = false;
 };
 
 // The chosen path, or an empty text when the user cancelled.

@@ -19,9 +19,12 @@ QString Tr(const char* context, const char* text) {
   return QCoreApplication::translate(context, text);
 }
 
+TTranslate UiTranslator() {
+  return [](const std::string& text) { return TrWhole(ToQString(text)).toStdString(); };
+}
+
 QString TrMessage(const TMessageText& message) {
-  return ToQString(FormatMessage(
-      message, [](const std::string& text) { return TrWhole(ToQString(text)).toStdString(); }));
+  return ToQString(FormatMessage(message, UiTranslator()));
 }
 
 QString TrText(std::string_view utf8) {

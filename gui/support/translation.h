@@ -23,4 +23,8 @@ QString TrText(std::string_view utf8);
 // A message of the logic with its places filled, every part translated.
 QString TrMessage(const TMessageText& message);
 
+// The catalogue's texts in the chosen language, for what the logic writes out itself (the notes
+// of a file it saves).
+TTranslate UiTranslator();
+
 }  // namespace riradevir

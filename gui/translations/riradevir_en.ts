@@ -1540,10 +1540,6 @@ Set slide switches XS2 and XS3 to MC.</translation>
         <translation>Snapshot</translation>
     </message>
     <message>
-        <source>Сохранить значения всех регистров или сравнить их со снимком</source>
-        <translation>Save the values of all registers or compare them with a snapshot</translation>
-    </message>
-    <message>
         <source>Предыдущее отличие</source>
         <translation>Previous difference</translation>
     </message>
@@ -1802,6 +1798,184 @@ Set slide switches XS2 and XS3 to MC.</translation>
     <message>
         <source>Нет отладочной платы с серийным номером %1.</source>
         <translation>There is no evaluation board with serial number %1.</translation>
+    </message>
+    <message>
+        <source>сохранённые настройки (%1) и новые каналы</source>
+        <translation>the stored settings (%1) and new channels</translation>
+    </message>
+    <message>
+        <source>Сохранить записи в регистры микросхемы, которые приводят только что включённую плату к настройкам и режиму из окна: заголовок C, список или пакет команд</source>
+        <translation>Save the chip register writes that bring a freshly powered board to the window&apos;s settings and mode: a C header, a list or a command batch</translation>
+    </message>
+    <message>
+        <source>Экспорт последовательности записи...</source>
+        <translation>Export register write sequence...</translation>
+    </message>
+    <message>
+        <source>Экспорт последовательности записи</source>
+        <translation>Export register write sequence</translation>
+    </message>
+    <message>
+        <source>Записи в регистры микросхемы, которые приводят только что включённую плату к настройкам и параметрам каналов из окна программы. Плата для этого не нужна.</source>
+        <translation>The chip register writes that bring a freshly powered board to the settings and channel values in this window. No board is needed for this.</translation>
+    </message>
+    <message>
+        <source>После подключения</source>
+        <translation>After connecting</translation>
+    </message>
+    <message>
+        <source>Без запуска режима</source>
+        <translation>No mode</translation>
+    </message>
+    <message>
+        <source>Канал запуска:</source>
+        <translation>Channel:</translation>
+    </message>
+    <message>
+        <source>Сохранить...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>Заголовок C (*.h)</source>
+        <translation>C header (*.h)</translation>
+    </message>
+    <message>
+        <source>Список записей (*.txt)</source>
+        <translation>List of writes (*.txt)</translation>
+    </message>
+    <message>
+        <source>Пакет команд riradevir-cli (*.batch)</source>
+        <translation>riradevir-cli batch (*.batch)</translation>
+    </message>
+    <message>
+        <source>окно программы</source>
+        <translation>the program window</translation>
+    </message>
+    <message>
+        <source>Формат последовательности записи выбирается расширением файла: %1.
+%2</source>
+        <translation>The file name extension chooses the format of the write sequence: %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Последовательность записи сохранена: %1 (записей: %2)</source>
+        <translation>Write sequence saved: %1 (%2 writes)</translation>
+    </message>
+    <message>
+        <source>%1, канал %2</source>
+        <translation>%1, channel %2</translation>
+    </message>
+    <message>
+        <source>%1, канал %2, все профили</source>
+        <translation>%1, channel %2, all profiles</translation>
+    </message>
+    <message>
+        <source>%1, канал %2, профиль %3</source>
+        <translation>%1, channel %2, profile %3</translation>
+    </message>
+    <message>
+        <source>плата: длительность профиля %1, шагов %2</source>
+        <translation>board: profile duration %1, %2 steps</translation>
+    </message>
+    <message>
+        <source>плата: запуск переключения профилей в канале %1</source>
+        <translation>board: profile switching started in channel %1</translation>
+    </message>
+    <message>
+        <source>плата: остановка переключения профилей в канале %1</source>
+        <translation>board: profile switching stopped in channel %1</translation>
+    </message>
+    <message>
+        <source>плата: %1 = %2</source>
+        <translation>board: %1 = %2</translation>
+    </message>
+    <message>
+        <source>плата: команда %1</source>
+        <translation>board: command %1</translation>
+    </message>
+    <message>
+        <source>В снимке есть регистр, которого нет в карте микросхемы: %1</source>
+        <translation>The snapshot lists a register the chip map lacks: %1</translation>
+    </message>
+    <message>
+        <source>Сравнено регистров: %1, записано: %2, не приняли значение: %3. Пропущено: только для чтения %4, только для записи %5, без значения в снимке %6.</source>
+        <translation>Registers compared: %1, written: %2, did not take their value: %3. Skipped: read-only %4, write-only %5, without a value in the snapshot %6.</translation>
+    </message>
+    <message>
+        <source>Регистров, не принявших значение из снимка: %1.</source>
+        <translation>Registers that did not take their value from the snapshot: %1.</translation>
+    </message>
+    <message>
+        <source>Подключение: проверка тактового генератора, параметры платы</source>
+        <translation>Connection: clock check, board settings</translation>
+    </message>
+    <message>
+        <source>Канал %1: запуск, %2</source>
+        <translation>Channel %1: start, %2</translation>
+    </message>
+    <message>
+        <source>нет регистра по этому адресу</source>
+        <translation>no register at this address</translation>
+    </message>
+    <message>
+        <source>Последовательность записи в регистры микросхемы: riradevir %1</source>
+        <translation>Chip register write sequence: riradevir %1</translation>
+    </message>
+    <message>
+        <source>Источник: %1</source>
+        <translation>Source: %1</translation>
+    </message>
+    <message>
+        <source>Параметры платы</source>
+        <translation>Board settings</translation>
+    </message>
+    <message>
+        <source>%1: задано %2 %4, получено %3 %4</source>
+        <translation>%1: typed %2 %4, produced %3 %4</translation>
+    </message>
+    <message>
+        <source>Режим не запускается.</source>
+        <translation>No mode is started.</translation>
+    </message>
+    <message>
+        <source>Записей в регистры: %1</source>
+        <translation>Register writes: %1</translation>
+    </message>
+    <message>
+        <source>Что делает микроконтроллер платы (не запись в регистр), отмечено там, где это происходит.</source>
+        <translation>What the board&apos;s microcontroller does (not a register write) is noted where it happens.</translation>
+    </message>
+    <message>
+        <source>Одна запись: 16-битный адрес регистра и значение.</source>
+        <translation>One write: the 16-bit register address and the value.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить последовательность записи.</source>
+        <translation>Could not save the write sequence.</translation>
+    </message>
+    <message>
+        <source>Запись снимка в плату: %v из %m</source>
+        <translation>Writing snapshot to board: %v of %m</translation>
+    </message>
+    <message>
+        <source>%1: в снимке %2, на плате %3</source>
+        <translation>%1: %2 in the snapshot, %3 on the board</translation>
+    </message>
+    <message>
+        <source>без значения</source>
+        <translation>no value</translation>
+    </message>
+    <message>
+        <source>Записать снимок в плату...</source>
+        <translation>Write snapshot to board...</translation>
+    </message>
+    <message>
+        <source>Сохранить значения всех регистров, сравнить их со снимком или записать снимок в плату</source>
+        <translation>Save the values of all registers, compare them with a snapshot or write a snapshot to the board</translation>
+    </message>
+    <message>
+        <source>Записать снимок в плату</source>
+        <translation>Write snapshot to board</translation>
     </message>
 </context>
 </TS>

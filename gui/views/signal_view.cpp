@@ -26,15 +26,13 @@
 #include "gui/support/show_error.h"
 #include "gui/support/translation.h"
 #include "logic/io_wrapper.h"
+#include "logic/signal_preview.h"
 
 namespace riradevir {
 namespace {
 
 constexpr const char* kChannelNames[] = {QT_TRANSLATE_NOOP("ui", "Первый канал"),
                                          QT_TRANSLATE_NOOP("ui", "Второй канал")};
-constexpr const char* kModeNames[] = {QT_TRANSLATE_NOOP("ui", "Гармонические колебания"),
-                                      QT_TRANSLATE_NOOP("ui", "Модуляция"),
-                                      QT_TRANSLATE_NOOP("ui", "ЛЧМ")};
 
 enum TValueColumn { kCaptionColumn, kTypedColumn, kActualColumn, kDifferenceColumn };
 
@@ -256,9 +254,8 @@ void CSignalView::ScheduleRedraw() {
 QString CSignalView::Title() const {
   if (!followed_) return {};
   const int channel = std::clamp(followed_->channel(), 0, 1);
-  const int mode = static_cast<int>(followed_->mode());
   return Tr("ui", "%1: %2; тактовая частота %3 MHz")
-      .arg(TrText(kChannelNames[channel]), TrText(kModeNames[mode]),
+      .arg(TrText(kChannelNames[channel]), TrText(SignalModeCaption(followed_->mode())),
            ViewLocale().toString(drawnClock_, 'g', 12));
 }
 

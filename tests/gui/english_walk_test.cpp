@@ -45,7 +45,9 @@
 #include "gui/support/file_dialogs.h"
 #include "gui/support/language.h"
 #include "gui/views/log_view.h"
+#include "logic/chip_ids.h"
 #include "logic/io_wrapper.h"
+#include "logic/register.h"
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board.h"
@@ -226,7 +228,8 @@ TEST_F(EnglishWalkTest, EveryDialog) {
     return static_cast<int>(QDialog::Accepted);  // saves without a comment
   });
   frame->Action(cmd::kSaveConfig)->trigger();
-  for (const int command : {cmd::kViewComment, cmd::kAbout, cmd::kCustomize, cmd::kConnect}) {
+  for (const int command :
+       {cmd::kViewComment, cmd::kAbout, cmd::kCustomize, cmd::kExportSequence, cmd::kConnect}) {
     modals.Then(inspect);
     frame->Action(command)->trigger();
   }
@@ -237,9 +240,9 @@ TEST_F(EnglishWalkTest, EveryDialog) {
   });
   modals.Then(inspect);
   frame->Action(cmd::kFirmwareUpdate)->trigger();
-  EXPECT_EQ(modals.Shown().size(), 7u);
+  EXPECT_EQ(modals.Shown().size(), 8u);
   // Each its own dialog; the comment's two share their title, so do the device choices.
-  EXPECT_EQ(titles.size(), 5u)
+  EXPECT_EQ(titles.size(), 6u)
       << QStringList(titles.begin(), titles.end()).join(", ").toStdString();
   // A failed connection on the way was reported in English as well.
   CheckMessageBoxes();
@@ -330,13 +333,52 @@ TEST_F(EnglishWalkTest, RegisterSnapshotsAndAnUnpluggedBoard) {
   ASSERT_EQ(messages.Messages().size(), 4u);
   EXPECT_TRUE(messages.Messages()[1].text.contains("Line 2: Invalid channel")) << messages.Messages()[1].text.toStdString();
 
+  // The snapshot written back to a board that keeps two of its registers, and a snapshot that
+  // names a register the chip lacks.
+  const auto mul = GetRegistersSet()->Get(reg::Mul, 0, 5);
+  mul->Write(0x0777);
+  board->SetStuckRegisters({mul->GetAddress(), 0x0002});
+  std::ofstream("unknown.txt") << "NOSUCH - - 0x0009 0x0000\n";
+  answers << QDir::current().absoluteFilePath("before.json")
+          << QDir::current().absoluteFilePath("unknown.txt");
+  registers.OnCommand(cmd::kRestoreRegisterSnapshot);
+  registers.OnCommand(cmd::kRestoreRegisterSnapshot);
+  ASSERT_EQ(messages.Messages().size(), 6u);
+  EXPECT_EQ(messages.Messages()[4].text,
+            "Registers that did not take their value from the snapshot: 2.\n\n"
+            "Mul, channel 1, profile 5: 00 00 in the snapshot, 07 77 on the board\n"
+            "SEL_REG: 00 00 in the snapshot, 00 01 on the board\n\n" +
+                messages.Messages()[4].text.section('\n', -1));
+  board->SetFaults({});
+
   // The board pulled out while the window is idle.
   board->Unplug();
   RunUntil([] { return !GetIOWrapper()->IsConnected(); }, std::chrono::seconds(2));
   ASSERT_FALSE(GetIOWrapper()->IsConnected());
-  ASSERT_EQ(messages.Messages().size(), 5u);
+  ASSERT_EQ(messages.Messages().size(), 7u);
   finder.Check("status bar", frame->statusBar()->currentMessage());
   CheckMessageBoxes();
+  ExpectNoCyrillic();
+}
+
+TEST_F(EnglishWalkTest, TheExportedWriteSequence) {
+  auto frame = std::make_unique<CMainFrame>(*GetIOWrapper(), *GetRegistersSet());
+  const QString path = QDir::current().absoluteFilePath("walk.txt");
+  SetFileDialogPresenter([path](const TFileRequest&) { return path; });
+  modals.Then([](QDialog& dialog) {
+    // A mode chosen: its values as typed and produced go into the file's heading.
+    for (auto* button : dialog.findChildren<QAbstractButton*>())
+      if (button->text() == "Modulation") button->click();
+    dialog.accept();
+    return dialog.result();
+  });
+  frame->Action(cmd::kExportSequence)->trigger();
+  CheckMessageBoxes();
+  std::ifstream in(path.toStdString());
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("# Channel 1: Modulation"), std::string::npos) << text;
+  finder.Check("exported file", QString::fromStdString(text));
+  finder.Check("status bar", frame->statusBar()->currentMessage());
   ExpectNoCyrillic();
 }
 

@@ -60,6 +60,7 @@ const TRuleCase kRules[] = {
     {cmd::kDisconnect, false, true},
     {cmd::kLoadConfig, true, false},
     {cmd::kSaveConfig, true, true},
+    {cmd::kExportSequence, true, true},
     {cmd::kExit, true, true},
     {cmd::kToggleToolbar, true, true},
     {cmd::kCustomize, true, true},

@@ -1,6 +1,7 @@
 // Register snapshots in the registers pane against the virtual board: saving, comparing with
 // a snapshot of the window or of the command-line program, the marks, stepping through the
-// differences with the keyboard, and files that are not snapshots.
+// differences with the keyboard, writing a snapshot back to the board, and files that are not
+// snapshots.
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "logic/io_wrapper.h"
 #include "logic/register.h"
 #include "logic/registers_set.h"
+#include "sim/faults.h"
 #include "sim/virtual_backend.h"
 #include "sim/virtual_board.h"
 #include "support/gui_test_support.h"
@@ -214,6 +216,111 @@ TEST_F(RegisterSnapshotsTest, AFileThatIsNotASnapshotIsRefusedAndNothingChanges)
   registers.OnCommand(cmd::kSaveRegisterSnapshot);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_TRUE(messages.Texts()[0].contains("Не удалось сохранить снимок регистров."));
+}
+
+TEST_F(RegisterSnapshotsTest, ASnapshotWrittenToTheBoardGivesBackItsValues) {
+  Choose(cmd::kSaveRegisterSnapshot, "before.json");
+  // One register through the grid, the rest behind the window's back; LINK.on last, which
+  // shuts the channels' registers to writes.
+  CPropertyGridItem* selReg = Row({"Общие", "SEL_REG"});
+  ASSERT_TRUE(Grid().TypeText(selReg, "0001"));
+  GetRegistersSet()->Get(reg::Offset, 1, 9)->Write(0x0077);
+  GetRegistersSet()->Get(reg::LINK, kCommonChannel, kNoProfile)->Write(0x0019);
+  // The pane shows the changes, also the chip's own copies of SEL_REG.
+  registers.OnCommand(cmd::kUpdateAllRegisters);
+
+  Choose(cmd::kRestoreRegisterSnapshot, "before.json");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Information);
+  EXPECT_TRUE(messages.Texts()[0].contains("записано: 3, не приняли значение: 0"))
+      << messages.Texts()[0].toStdString();
+  // The pane shows the board's values and compares them with the snapshot: also the registers
+  // the chip sets itself after SEL_REG are as they were.
+  EXPECT_EQ(selReg->Value(), "00 00");
+  EXPECT_EQ(registers.DifferenceCount(), 0);
+  EXPECT_EQ(registers.DifferenceCountText(), "Отличий от снимка before.json нет");
+
+  GetIOWrapper()->Disconnect();
+  EXPECT_EQ(RunCommandLine({"dump", "--changed-since", Path("before.json")}),
+            "NAME           CHANNEL PROFILE ADDRESS VALUE\n");
+}
+
+TEST_F(RegisterSnapshotsTest, RegistersTheBoardKeepsAreReportedAndMarked) {
+  Choose(cmd::kSaveRegisterSnapshot, "before.json");
+  // More stuck registers than the report lists; the active profile 0 is not among them, so
+  // that the chip's view of it (T_Mul) stays as it was.
+  std::vector<std::uint16_t> stuck;
+  for (int profile = 1; profile <= 22; ++profile) {
+    const auto mul = GetRegistersSet()->Get(reg::Mul, 1, profile);
+    mul->Write(0x0777);
+    stuck.push_back(mul->GetAddress());
+  }
+  GetRegistersSet()->Get(reg::CTR, kCommonChannel, kNoProfile)->Write(0x3001);
+  board->SetStuckRegisters(stuck);
+
+  Choose(cmd::kRestoreRegisterSnapshot, "before.json");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(messages.UnderWaitCursor(), std::vector<bool>{false});
+  const QStringList lines = messages.Texts()[0].split('\n');
+  ASSERT_GE(lines.size(), 24);
+  EXPECT_EQ(lines[0], "Регистров, не принявших значение из снимка: 22.");
+  EXPECT_EQ(lines[2], "Mul, канал 2, профиль 1: в снимке 00 00, на плате 07 77");
+  EXPECT_EQ(lines[21], "Mul, канал 2, профиль 20: в снимке 00 00, на плате 07 77");
+  EXPECT_EQ(lines[22], "...");
+  EXPECT_TRUE(lines.back().contains("записано: 23, не приняли значение: 22"))
+      << lines.back().toStdString();
+
+  // The registers that kept their values are the comparison's differences, the first shown.
+  EXPECT_EQ(registers.DifferenceCount(), 22);
+  EXPECT_EQ(registers.DifferenceCountText(), "Отличий от снимка before.json: 22");
+  EXPECT_EQ(SelectedCaption(), "Mul");
+  EXPECT_EQ(registers.ProfileSelector(1)->Value(), "1");
+  EXPECT_TRUE(Grid().SelectedItem()->IsMarked());
+  CPropertyGridItem* ctr = Row({"Общие", "CTR"});
+  EXPECT_EQ(ctr->Value(), "00 00");
+  EXPECT_FALSE(ctr->IsMarked());
+}
+
+TEST_F(RegisterSnapshotsTest, ABoardLostDuringTheRestoreLeavesTheComparisonAlone) {
+  Choose(cmd::kSaveRegisterSnapshot, "before.json");
+  GetRegistersSet()->Get(reg::CTR, kCommonChannel, kNoProfile)->Write(0x3001);
+  board->SetFaults({.vanishAfterTransfers = 100});
+  Choose(cmd::kRestoreRegisterSnapshot, "before.json");
+  EXPECT_EQ(messages.Texts(), std::vector<QString>{"Отладочная плата отключена."});
+  EXPECT_EQ(messages.UnderWaitCursor(), std::vector<bool>{false});
+  // No report, and no comparison with a snapshot the board did not take.
+  EXPECT_EQ(registers.DifferenceCount(), std::nullopt);
+}
+
+TEST_F(RegisterSnapshotsTest, ASnapshotTheChipMapRefusesIsNotWritten) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {"unknown.txt", "SEL_REG - - 0x0002 0x0001\nNOSUCH - - 0x0009 0x0000\n",
+       "В снимке есть регистр, которого нет в карте микросхемы: NOSUCH - -"},
+      {"common-on-channel.txt", "SEL_REG - - 0x0002 0x0001\nCTR 2 - 0x0003 0x0001\n",
+       "В снимке есть регистр, которого нет в карте микросхемы: CTR 2 -"},
+      {"broken.json", "[{\"name\": \"SEL_REG\"", "не снимок"},
+  };
+  const std::uint16_t selReg =
+      GetRegistersSet()->Get(reg::SEL_REG, kCommonChannel, kNoProfile)->Read(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(Path(c.file)) << c.text;
+    messages.Clear();
+    board->ClearTransfers();
+    Choose(cmd::kRestoreRegisterSnapshot, c.file);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages.Texts()[0].contains(c.said)) << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(messages.Texts()[0].contains(QString::fromStdString(Path(c.file))));
+    EXPECT_TRUE(board->Transfers().empty());
+    EXPECT_EQ(registers.DifferenceCount(), std::nullopt);
+  }
+  EXPECT_EQ(GetRegistersSet()->Get(reg::SEL_REG, kCommonChannel, kNoProfile)->Read(false), selReg);
 }
 
 }  // namespace

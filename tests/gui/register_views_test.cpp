@@ -13,6 +13,7 @@
 #include "gui/propertygrid/grid_item_bool.h"
 #include "gui/propertygrid/grid_item_enum.h"
 #include "gui/propertygrid/property_grid.h"
+#include "gui/support/file_dialogs.h"
 #include "logic/chip_ids.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
@@ -289,6 +290,37 @@ TEST_F(RegisterViewsFrameTest, ConnectReloadsBothViewsAndF6ShowsItsProgress) {
   EXPECT_EQ(frame.ReadProgressBar()->maximum(), total);
   EXPECT_EQ(frame.ReadProgressBar()->value(), total);
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(RegisterViewsFrameTest, ASnapshotWrittenToTheBoardShowsInBothViewsWithItsProgress) {
+  auto boards = std::make_shared<sim::TVirtualUsbBackend>();
+  boards->AddBoard();
+  UseBackend(boards);
+  CMainFrame frame(*GetIOWrapper(), *GetRegistersSet());
+  ConnectWithTheListedBoard(frame);
+  ASSERT_TRUE(GetIOWrapper()->IsConnected());
+  const QString path = QString::fromStdString((folder.Path() / "before.json").string());
+  const TFileDialogPresenter previous =
+      SetFileDialogPresenter([path](const TFileRequest&) { return path; });
+  frame.RegistersGrid().OnCommand(cmd::kSaveRegisterSnapshot);
+  GetRegistersSet()->Get(reg::CTR, -1, -1)->Write(1 << 14);
+  frame.Action(cmd::kUpdateAllRegisters)->trigger();
+  auto* cmp = dynamic_cast<CPropertyGridItemBool*>(
+      frame.RegisterFieldsPane().Grid()->FindPath({"Регистр CTR", "[14] CMP_on"}));
+  ASSERT_TRUE(cmp->GetBool());
+
+  frame.RegistersGrid().OnCommand(cmd::kRestoreRegisterSnapshot);
+  SetFileDialogPresenter(previous);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].icon, QMessageBox::Information);
+  // The fields pane shows what the restore wrote, without reading it again.
+  EXPECT_FALSE(cmp->GetBool());
+  EXPECT_EQ(frame.ReadProgressBar()->format(), "Запись снимка в плату: %v из %m");
+  EXPECT_GT(frame.ReadProgressBar()->maximum(), 800);
+  EXPECT_EQ(frame.ReadProgressBar()->value(), frame.ReadProgressBar()->maximum());
+  // A full update afterwards says what it does again.
+  frame.Action(cmd::kUpdateAllRegisters)->trigger();
+  EXPECT_EQ(frame.ReadProgressBar()->format(), "Чтение регистров: %v из %m");
 }
 
 TEST_F(RegisterViewsFrameTest, AnEditInOnePaneShowsInTheOtherWithoutMoreBoardTraffic) {
