@@ -1977,5 +1977,9 @@ Set slide switches XS2 and XS3 to MC.</translation>
         <source>Записать снимок в плату</source>
         <translation>Write snapshot to board</translation>
     </message>
+    <message>
+        <source>параметры и каналы новой платы</source>
+        <translation>a new board's options and channels</translation>
+    </message>
 </context>
 </TS>
