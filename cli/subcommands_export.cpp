@@ -12,8 +12,8 @@
 #include "logic/config_file.h"
 #include "logic/mode_checks.h"
 #include "logic/ui_catalogue.h"
-#include "logic/value_rules.h"
 #include "logic/ui_text.h"
+#include "logic/value_rules.h"
 #include "logic/write_sequence.h"
 #include "sim/startup_backend.h"
 
@@ -34,8 +34,8 @@ void DefineExport(CLI::App& app, TExportArgs& args) {
   CLI::Option* start =
       app.add_option("--start", args.start, "harmonic, modulation or lfm, with that channel's data")
           ->check(CLI::IsMember({"harmonic", "modulation", "lfm"}));
-  CLI::Option* channel =
-      app.add_option("--channel", args.channel, "Channel 1 or 2 of --start")->check(ChannelNumber());
+  CLI::Option* channel = app.add_option("--channel", args.channel, "Channel 1 or 2 of --start")
+                             ->check(ChannelNumber());
   start->needs(channel);
   channel->needs(start);
   app.add_option("--format", args.format, "c (a C99 header), text (0xADDR 0xVALUE) or batch")
@@ -101,9 +101,8 @@ TPlan PlanExport(const TExportArgs& args) {
             } catch (const TValueRangeError& e) {
               if (!job->config) throw;
               // What the file holds is wrong, not the command line: a file error.
-              throw TUserError({kConfigValueMessage,
-                                false,
-                                {TMessageText::Literal(job->path), e.Message()}});
+              throw TUserError(
+                  {kConfigValueMessage, false, {TMessageText::Literal(job->path), e.Message()}});
             }
           }};
 }

@@ -6,7 +6,7 @@ namespace riradevir {
 namespace {
 thread_local std::string currentBoard;
 thread_local int quietDepth = 0;
-}
+}  // namespace
 
 TLogBoardScope::TLogBoardScope(std::string name)
     : previous_(std::exchange(currentBoard, std::move(name))) {}

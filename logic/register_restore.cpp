@@ -31,8 +31,8 @@ std::uint16_t AddressOf(const TRegisterTarget& target) {
 // The entry as the chip map places it; refuses one the map lacks or places otherwise.
 TRegisterTarget PlaceEntry(const TRegisterSnapshot::TEntry& entry) {
   const auto refuse = [&]() -> TRegisterTarget {
-    const std::string where = entry.name + " " + DumpChannelText(entry.channel) + " " +
-                              DumpProfileText(entry.profile);
+    const std::string where =
+        entry.name + " " + DumpChannelText(entry.channel) + " " + DumpProfileText(entry.profile);
     throw TRegisterDumpError({kNotOnChipMessage, false, {TMessageText::Literal(where)}});
   };
   const int id = FindRegisterByName(entry.name);

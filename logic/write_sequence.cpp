@@ -27,8 +27,7 @@ class TPacketTap final : public TUsbBackend {
   }
 
   UsbStatus DeviceCount(std::uint32_t& count) override { return board_->DeviceCount(count); }
-  UsbStatus ProductString(std::uint32_t device, std::uint32_t option,
-                          std::string& text) override {
+  UsbStatus ProductString(std::uint32_t device, std::uint32_t option, std::string& text) override {
     return board_->ProductString(device, option, text);
   }
   UsbStatus Open(std::uint32_t device, UsbHandle& handle) override {
@@ -133,7 +132,8 @@ TWriteSequence RecordWriteSequence(const TSequenceSource& source,
   auto& steps = sequence.steps;
   // Given while disconnected, the options reach the board as it connects, as in every face.
   wrapper.ApplySettings(options);
-  steps.push_back(Heading(UI_TEXT("ui", "Подключение: проверка тактового генератора, параметры платы")));
+  steps.push_back(
+      Heading(UI_TEXT("ui", "Подключение: проверка тактового генератора, параметры платы")));
   wrapper.Connect(0, kNormalMode);
   AddPackets(steps, tap->Take());
 

@@ -16,8 +16,7 @@ namespace riradevir::python {
 // The (address, value) pairs, in order. ValueError for a start the rules refuse, OSError or
 // FileFormatError for a configuration file that cannot be taken.
 pybind11::list ExportSequence(const std::optional<std::filesystem::path>& config,
-                              const std::optional<std::string>& start,
-                              std::optional<int> channel);
+                              const std::optional<std::string>& start, std::optional<int> channel);
 // The same written to `path` as a C header ("c"), a text list ("text") or a batch ("batch");
 // returns how many writes it holds.
 std::size_t SaveSequenceFile(const std::filesystem::path& path,

@@ -11,10 +11,10 @@ namespace riradevir {
 
 struct TFileRequest {
   QWidget* owner = nullptr;
-  bool save = false;        // a save dialog (asks before overwriting), else an open dialog
+  bool save = false;  // a save dialog (asks before overwriting), else an open dialog
   QString caption;
-  QString filter;           // "Hex-файлы (*.hex)"
-  QString defaultSuffix;    // added to a typed name without one ("ebs")
+  QString filter;         // "Hex-файлы (*.hex)"
+  QString defaultSuffix;  // added to a typed name without one ("ebs")
   // The suffix added follows the filter the user picks (its first pattern's), so that the
   // filter chooses what a typed name without one becomes.
   bool suffixFollowsFilter = false;

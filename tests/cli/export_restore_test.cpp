@@ -48,8 +48,8 @@ TEST_F(ExportRestore, ABatchReplayedOnAFreshBoardGivesTheConfigurationsState) {
       {}, {"--start", "harmonic", "--channel", "2"}, {"--start", "lfm", "--channel", "2"}};
   for (const auto& start : starts) {
     SCOPED_TRACE(start.empty() ? "no start" : start[1]);
-    std::vector<std::string> exportArgs{"export", "setup.ebs", "--format", "batch", "-o",
-                                        "setup.batch"};
+    std::vector<std::string> exportArgs{"export", "setup.ebs", "--format",
+                                        "batch",  "-o",        "setup.batch"};
     exportArgs.insert(exportArgs.end(), start.begin(), start.end());
     const TCliResult exported = Run(exportArgs);
     ASSERT_EQ(exported.status, 0) << exported.err;
@@ -83,8 +83,8 @@ TEST_F(ExportRestore, ExportWritesEachFormatAndRefusesWhatTheRulesRefuse) {
   config.options.clockFreq = 10.0;
   config.channels = {ToConfiguration(TChannelSetup{}), ToConfiguration(TChannelSetup{})};
   SaveConfigurationFile(Dir() / "slow.ebs", config);
-  const TCliResult refused = Run(
-      {"export", "slow.ebs", "--start", "harmonic", "--channel", "1", "-o", "slow.h"});
+  const TCliResult refused =
+      Run({"export", "slow.ebs", "--start", "harmonic", "--channel", "1", "-o", "slow.h"});
   EXPECT_EQ(refused.status, cli::kExitFailure);
   EXPECT_THAT(refused.err, HasSubstr("slow.ebs"));
   EXPECT_FALSE(std::filesystem::exists(Dir() / "slow.h"));

@@ -1,6 +1,8 @@
 // A register snapshot put back on a virtual board: after a series of changes the board's dump is
 // the snapshot's again, a register the board will not change is reported, and a snapshot the
 // chip map does not allow is refused before anything is sent.
+#include "logic/register_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "logic/mode_start.h"
 #include "logic/register.h"
 #include "logic/register_dump.h"
-#include "logic/register_restore.h"
 #include "logic/registers_set.h"
 #include "sim/virtual_backend.h"
 
@@ -99,7 +100,8 @@ TEST_F(RegisterRestore, ARegisterTheBoardWillNotChangeIsReported) {
   const std::uint16_t mulAddress = Registers().Get(reg::Mul, 0, 5)->GetAddress();
   board_->SetStuckRegisters({mulAddress});
 
-  const TRestoreReport report = RestoreRegisters(Registers(), PlanRestore(ParseRegisterDump(before)));
+  const TRestoreReport report =
+      RestoreRegisters(Registers(), PlanRestore(ParseRegisterDump(before)));
   EXPECT_EQ(report.written, 2);
   ASSERT_EQ(report.mismatches.size(), 1u);
   const TRestoreMismatch& stuck = report.mismatches[0];
@@ -111,7 +113,8 @@ TEST_F(RegisterRestore, ARegisterTheBoardWillNotChangeIsReported) {
   EXPECT_EQ(stuck.wanted, 0x0000);
   // The other register took its value.
   EXPECT_EQ(Registers().Get(reg::CTR, kCommonChannel, kNoProfile)->Read(false), 0x0000);
-  EXPECT_EQ(FormatMessage(RestoreFailure(report)), "Регистров, не принявших значение из снимка: 1.");
+  EXPECT_EQ(FormatMessage(RestoreFailure(report)),
+            "Регистров, не принявших значение из снимка: 1.");
 }
 
 TEST(RegisterRestorePlan, RefusesWhatTheChipMapDoesNotHave) {
@@ -121,10 +124,10 @@ TEST(RegisterRestorePlan, RefusesWhatTheChipMapDoesNotHave) {
   };
   const Case cases[] = {
       {"NOSUCH - - 0x0000 0x0001", "NOSUCH - -"},
-      {"CTR 1 - 0x0003 0x0001", "CTR 1 -"},            // a common register on a channel
-      {"LS_CTR - - 0x1000 0x0001", "LS_CTR - -"},      // a channel register without one
-      {"Mul 1 - 0x1405 0x0001", "Mul 1 -"},            // a profile register without a profile
-      {"TSW 2 7 0x2002 0x0001", "TSW 2 7"},            // a channel register with a profile
+      {"CTR 1 - 0x0003 0x0001", "CTR 1 -"},        // a common register on a channel
+      {"LS_CTR - - 0x1000 0x0001", "LS_CTR - -"},  // a channel register without one
+      {"Mul 1 - 0x1405 0x0001", "Mul 1 -"},        // a profile register without a profile
+      {"TSW 2 7 0x2002 0x0001", "TSW 2 7"},        // a channel register with a profile
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -153,7 +156,7 @@ TEST(RegisterRestorePlan, WritesValuesThenControlsThenWhatActs) {
   std::vector<std::uint16_t> order;
   for (const TRestoreTarget& target : plan.targets) order.push_back(target.address);
   EXPECT_EQ(order, (std::vector<std::uint16_t>{0x0008, 0x1020, 0x1021, 0x27F6, 0x0003, 0x2000,
-                                                0x0002, 0x0006}));
+                                               0x0002, 0x0006}));
 }
 
 }  // namespace

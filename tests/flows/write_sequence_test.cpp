@@ -1,6 +1,8 @@
 // The exported register write sequence proved by replaying it: on a fresh virtual board, the
 // text list's writes give the same register dump as the program's own connection and mode
 // start; and the sequence is, write for write, what the program sends a board.
+#include "logic/write_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,12 +18,11 @@
 #include "logic/device_entry.h"
 #include "logic/io_layer.h"
 #include "logic/io_wrapper.h"
-#include "logic/register.h"
 #include "logic/mode_start.h"
+#include "logic/register.h"
 #include "logic/register_dump.h"
 #include "logic/register_lookup.h"
 #include "logic/value_rules.h"
-#include "logic/write_sequence.h"
 #include "sim/startup_backend.h"
 #include "testing/process_state.h"
 #include "testing/usb_fake.h"
@@ -81,9 +82,9 @@ std::string ReplayedState(const std::string& list, bool onlyHeld) {
     std::istringstream words(line);
     std::string address, value;
     words >> address >> value;
-    context.Layer().Write(MakeWriteRegisterCommand(
-        static_cast<std::uint16_t>(std::stoul(address, nullptr, 16)),
-        static_cast<std::uint16_t>(std::stoul(value, nullptr, 16))));
+    context.Layer().Write(
+        MakeWriteRegisterCommand(static_cast<std::uint16_t>(std::stoul(address, nullptr, 16)),
+                                 static_cast<std::uint16_t>(std::stoul(value, nullptr, 16))));
     ++writes;
   }
   EXPECT_GT(writes, 0);
@@ -103,7 +104,8 @@ TEST(WriteSequence, ReplayedOnAFreshBoardGivesTheProgramsState) {
     TSequenceSource source;
   };
   std::vector<Case> cases;
-  for (const TSignalMode mode : {TSignalMode::kHarmonic, TSignalMode::kModulation, TSignalMode::kLfm})
+  for (const TSignalMode mode :
+       {TSignalMode::kHarmonic, TSignalMode::kModulation, TSignalMode::kLfm})
     for (int channel = 0; channel < 2; ++channel)
       cases.push_back({SignalModeName(mode), Source(TSequenceStart{mode, channel})});
   {
@@ -171,15 +173,16 @@ TUsbPacket FreshChipReply(std::map<std::uint16_t, std::uint16_t>& chip, const TU
 }
 
 TEST(WriteSequence, IsWriteForWriteWhatTheProgramSendsABoard) {
-  for (const TSignalMode mode : {TSignalMode::kHarmonic, TSignalMode::kModulation, TSignalMode::kLfm}) {
+  for (const TSignalMode mode :
+       {TSignalMode::kHarmonic, TSignalMode::kModulation, TSignalMode::kLfm}) {
     SCOPED_TRACE(SignalModeName(mode));
     TFreshProcessState fresh;
     TSequenceSource source = Source(TSequenceStart{mode, 1});
     source.options.dacEnabled = {1, 0};
     source.channels[1].profiles[0].frequency = 12.5;
 
-    auto usb = std::make_shared<TRecordingUsbDevice>(
-        std::vector<TFakeUsbDevice>{{"0001", "Board"}});
+    auto usb =
+        std::make_shared<TRecordingUsbDevice>(std::vector<TFakeUsbDevice>{{"0001", "Board"}});
     std::map<std::uint16_t, std::uint16_t> chip;
     usb->SetResponder([&](const TUsbPacket& packet) { return FreshChipReply(chip, packet); });
     TScopedUsbBackend selected(usb);
