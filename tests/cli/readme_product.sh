@@ -4,11 +4,12 @@
 # with the build's package, and checks that its header excerpt is what the program writes (each
 # run of lines between "..." lines appears in the program's output, in order). Every block must
 # end with status 0 and print nothing on standard error.
-# Usage: readme_product.sh README.md DIRECTORY-OF-riradevir-cli PYTHON-PACKAGE-PARENT
+# Usage: readme_product.sh README.md DIRECTORY-OF-riradevir-cli PYTHON PYTHON-PACKAGE-PARENT
 set -uo pipefail
 readme=$(realpath "$1")
 export PATH="$(realpath "$2"):$PATH"
-export PYTHONPATH=$(realpath "$3") PYTHONDONTWRITEBYTECODE=1 RIRADEVIR_LANG=ru
+python=$3
+export PYTHONPATH=$(realpath "$4") PYTHONDONTWRITEBYTECODE=1 RIRADEVIR_LANG=ru
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -34,10 +35,10 @@ for block in block*; do
   count=$((count + 1))
   case $block in
     *.sh) bash "$block" >"$block.out" 2>"$block.err" ;;
-    *.py) /usr/bin/python3 "$block" >"$block.out" 2>"$block.err" ;;
+    *.py) "$python" "$block" >"$block.out" 2>"$block.err" ;;
     *.excerpt)
       riradevir-cli --lang en export --start lfm --channel 1 >"$block.out" 2>"$block.err" &&
-        /usr/bin/python3 - "$block" "$block.out" 2>>"$block.err" <<'PY'
+        "$python" - "$block" "$block.out" 2>>"$block.err" <<'PY'
 import sys
 excerpt = open(sys.argv[1], encoding="utf-8").read().rstrip("\n").split("\n")
 output = open(sys.argv[2], encoding="utf-8").read().split("\n")
