@@ -90,25 +90,35 @@ std::uint16_t ProfileBase(int channel, int profile) {
   return static_cast<std::uint16_t>(profile == kAllProfiles ? base : base + 0x100 + 16 * profile);
 }
 
+namespace {
+
+std::uint16_t AddressOf(const TRegisterInfo& info, int channel, int profile) {
+  if (profile != kNoProfile)
+    return static_cast<std::uint16_t>(ProfileBase(channel, profile) + info.address);
+  if (channel != kCommonChannel)
+    return static_cast<std::uint16_t>(ChannelBase(channel) + info.address);
+  return info.address;
+}
+
+}  // namespace
+
+std::uint16_t RegisterAddress(int id, int channel, int profile) {
+  return AddressOf(RegisterInfo(id), channel, profile);
+}
+
 std::vector<TRegisterInstance> RegisterInstances() {
   std::vector<TRegisterInstance> all;
-  for (const auto& info : CommonRegisters()) {
-    all.push_back({info.id, kCommonChannel, kNoProfile, info.address, info.access, &info});
-  }
+  const auto add = [&](const TRegisterInfo& info, int channel, int profile, int access) {
+    all.push_back({info.id, channel, profile, AddressOf(info, channel, profile), access, &info});
+  };
+  for (const auto& info : CommonRegisters()) add(info, kCommonChannel, kNoProfile, info.access);
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::uint16_t base = ChannelBase(channel);
     for (const auto& info : ChannelRegisters()) {
-      all.push_back({info.id, channel, kNoProfile, static_cast<std::uint16_t>(base + info.address),
-                     info.access, &info});
+      add(info, channel, kNoProfile, info.access);
       if (info.id != kProfilesAfterRegisterId) continue;
-      for (int profile = 0; profile <= kAllProfiles; ++profile) {
-        const std::uint16_t profileBase = ProfileBase(channel, profile);
-        for (const auto& reg : ProfileRegisters()) {
-          const int access = profile == kAllProfiles ? AccessWrite : reg.access;
-          all.push_back({reg.id, channel, profile,
-                         static_cast<std::uint16_t>(profileBase + reg.address), access, &reg});
-        }
-      }
+      for (int profile = 0; profile <= kAllProfiles; ++profile)
+        for (const auto& reg : ProfileRegisters())
+          add(reg, channel, profile, profile == kAllProfiles ? AccessWrite : reg.access);
     }
   }
   return all;

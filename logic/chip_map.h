@@ -66,6 +66,9 @@ int FindRegisterByName(std::string_view name);
 // "Регистр не найден" for a profile index outside 0..64.
 std::uint16_t ChannelBase(int channel);
 std::uint16_t ProfileBase(int channel, int profile);
+// The chip address of a register placed on a channel and a profile (kCommonChannel and
+// kNoProfile where its kind takes none). Throws as ChannelBase and ProfileBase.
+std::uint16_t RegisterAddress(int id, int channel, int profile);
 
 // One register of the chip as the register set holds it.
 struct TRegisterInstance {

@@ -10,6 +10,26 @@
 namespace riradevir {
 namespace {
 
+// The microcontroller's command codes.
+enum TCode : std::uint8_t {
+  kBootloaderInfo = 0x00,  // asked by the layer when it opens a board
+  kReadRegister = 0x10,
+  kWriteRegister = 0x20,
+  kLongValue = 0x30,  // a profile's duration
+  kRunChannel1 = 0x40,
+  kStopChannel1 = 0x41,
+  kRunChannel2 = 0x48,
+  kStopChannel2 = 0x49,
+  kSetDdsControl = 0x50,
+  kGetDdsControl = 0x51,
+  kSetModulationControl = 0x60,
+  kGetModulationControl = 0x61,
+  kSetTransferMethod = 0x70,
+  kGetTransferMethod = 0x71,
+  kSetControlSignals = 0x80,
+  kGetControlSignals = 0x81,
+};
+
 std::uint8_t High(std::uint16_t v) {
   return static_cast<std::uint8_t>(v >> 8);
 }
@@ -27,51 +47,51 @@ TCommand Make(TBytes bytes, std::size_t replyLength = 0) {
 }  // namespace
 
 TCommand MakeReadRegisterCommand(std::uint16_t address) {
-  return Make({0x10, High(address), Low(address)}, 2);
+  return Make({kReadRegister, High(address), Low(address)}, 2);
 }
 
 TCommand MakeWriteRegisterCommand(std::uint16_t address, std::uint16_t value) {
-  return Make({0x20, High(address), Low(address), High(value), Low(value)});
+  return Make({kWriteRegister, High(address), Low(address), High(value), Low(value)});
 }
 
 TCommand MakeLongValueCommand(std::uint8_t index, std::uint32_t value) {
   if (value > 0xFFFFFF) throw std::logic_error("longing value is out of range");
-  return Make({0x30, index, static_cast<std::uint8_t>(value >> 16),
+  return Make({kLongValue, index, static_cast<std::uint8_t>(value >> 16),
                static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
 }
 
 TCommand MakeRunCommand(int channel, bool start) {
-  if (channel == 0) return Make({static_cast<std::uint8_t>(start ? 0x40 : 0x41)});
-  return Make({static_cast<std::uint8_t>(start ? 0x48 : 0x49)});
+  if (channel == 0) return Make({start ? kRunChannel1 : kStopChannel1});
+  return Make({start ? kRunChannel2 : kStopChannel2});
 }
 
 TCommand MakeSetDdsControlCommand(int value) {
   const auto checked = boost::numeric_cast<std::int16_t>(value);
-  return Make({0x50, LowByte(checked)}, 1);  // answered with the switch status
+  return Make({kSetDdsControl, LowByte(checked)}, 1);  // answered with the switch status
 }
 TCommand MakeGetDdsControlCommand() {
-  return Make({0x51}, 1);
+  return Make({kGetDdsControl}, 1);
 }
 
 TCommand MakeSetModulationControlCommand(int value) {
-  return Make({0x60, LowByte(value)}, 1);
+  return Make({kSetModulationControl, LowByte(value)}, 1);
 }
 TCommand MakeGetModulationControlCommand() {
-  return Make({0x61}, 1);
+  return Make({kGetModulationControl}, 1);
 }
 
 TCommand MakeSetTransferMethodCommand(int value) {
-  return Make({0x70, LowByte(value)});
+  return Make({kSetTransferMethod, LowByte(value)});
 }
 TCommand MakeGetTransferMethodCommand() {
-  return Make({0x71}, 1);
+  return Make({kGetTransferMethod}, 1);
 }
 
 TCommand MakeSetControlSignalsCommand(int value) {
-  return Make({0x80, LowByte(value)}, 1);
+  return Make({kSetControlSignals, LowByte(value)}, 1);
 }
 TCommand MakeGetControlSignalsCommand() {
-  return Make({0x81}, 1);
+  return Make({kGetControlSignals}, 1);
 }
 
 std::uint8_t ReplyToByte(const TBytes& reply) {
@@ -85,7 +105,7 @@ std::uint16_t ReplyToWord(const TBytes& reply) {
 }
 
 std::optional<TRegisterWritePacket> RegisterWriteOfPacket(const TBytes& packet) {
-  if (packet.size() != 5 || packet[0] != 0x20) return std::nullopt;
+  if (packet.size() != 5 || packet[0] != kWriteRegister) return std::nullopt;
   return TRegisterWritePacket{static_cast<std::uint16_t>(packet[1] << 8 | packet[2]),
                               static_cast<std::uint16_t>(packet[3] << 8 | packet[4])};
 }
@@ -110,16 +130,16 @@ TMessageText PacketText(const TBytes& packet) {
 const TBoardSettingField* SettingOfCommand(std::uint8_t code) {
   TBoardSettingId id;
   switch (code) {
-    case 0x50:
+    case kSetDdsControl:
       id = TBoardSettingId::DdsControl;
       break;
-    case 0x60:
+    case kSetModulationControl:
       id = TBoardSettingId::ModulationControl;
       break;
-    case 0x70:
+    case kSetTransferMethod:
       id = TBoardSettingId::TransferMethod;
       break;
-    case 0x80:
+    case kSetControlSignals:
       id = TBoardSettingId::ControlSignals;
       break;
     default:
@@ -135,24 +155,25 @@ const TBoardSettingField* SettingOfCommand(std::uint8_t code) {
 std::optional<TMessageText> DescribeBoardCommand(const TBytes& packet) {
   if (packet.empty()) return std::nullopt;
   const std::uint8_t code = packet[0];
-  // The bootloader's information query (0x00), register reads and settings queries.
-  const bool query = (code == 0x00 && packet.size() == 1) || code == 0x10 || code == 0x51 ||
-                     code == 0x61 || code == 0x71 || code == 0x81;
+  // The bootloader's information query, register reads and settings queries.
+  const bool query = (code == kBootloaderInfo && packet.size() == 1) || code == kReadRegister ||
+                     code == kGetDdsControl || code == kGetModulationControl ||
+                     code == kGetTransferMethod || code == kGetControlSignals;
   if (query || RegisterWriteOfPacket(packet)) return std::nullopt;
-  if (code == 0x30 && packet.size() == 5) {
+  if (code == kLongValue && packet.size() == 5) {
     const unsigned steps = static_cast<unsigned>(packet[2] << 16 | packet[3] << 8 | packet[4]);
     return TMessageText{UI_TEXT("ui", "плата: длительность профиля %1, шагов %2"),
                         false,
                         {Number(packet[1]), Number(steps)}};
   }
-  if (packet.size() == 1 && (code == 0x40 || code == 0x48))
+  if (packet.size() == 1 && (code == kRunChannel1 || code == kRunChannel2))
     return TMessageText{UI_TEXT("ui", "плата: запуск переключения профилей в канале %1"),
                         false,
-                        {Number(code == 0x40 ? 1 : 2)}};
-  if (packet.size() == 1 && (code == 0x41 || code == 0x49))
+                        {Number(code == kRunChannel1 ? 1 : 2)}};
+  if (packet.size() == 1 && (code == kStopChannel1 || code == kStopChannel2))
     return TMessageText{UI_TEXT("ui", "плата: остановка переключения профилей в канале %1"),
                         false,
-                        {Number(code == 0x41 ? 1 : 2)}};
+                        {Number(code == kStopChannel1 ? 1 : 2)}};
   if (const TBoardSettingField* field = SettingOfCommand(code); field && packet.size() == 2) {
     const std::uint8_t value = packet[1];
     const TMessageText choice = value == 0   ? TMessageText(field->text0)

@@ -166,6 +166,19 @@ std::string DumpValueText(std::optional<std::uint16_t> value) {
   return value ? HexText(*value) : "-";
 }
 
+TMessageText RegisterPlaceText(const std::string& name, int channel, int profile) {
+  const TMessageText literalName = TMessageText::Literal(name);
+  if (channel == kCommonChannel) return literalName;
+  const TMessageText channelText = TMessageText::Literal(std::to_string(channel + 1));
+  if (profile == kNoProfile)
+    return {UI_TEXT("ui", "%1, канал %2"), false, {literalName, channelText}};
+  if (profile == kAllProfiles)
+    return {UI_TEXT("ui", "%1, канал %2, все профили"), false, {literalName, channelText}};
+  return {UI_TEXT("ui", "%1, канал %2, профиль %3"),
+          false,
+          {literalName, channelText, TMessageText::Literal(std::to_string(profile))}};
+}
+
 TJson RegisterDumpRowJson(const TRegisterDumpRow& row) {
   TJson json = {{"name", row.name}};
   json["channel"] = row.channel < 0 ? TJson() : TJson(row.channel + 1);

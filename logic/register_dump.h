@@ -32,6 +32,9 @@ class TRegisterDumpError : public TUserError {
 std::string DumpChannelText(int channel);
 std::string DumpProfileText(int profile);
 std::string DumpValueText(std::optional<std::uint16_t> value);
+// A register with its place, as a reader is told of it: "SYNC", "LS_CTR, канал 2",
+// "Mul, канал 1, профиль 9", "Ph, канал 1, все профили".
+TMessageText RegisterPlaceText(const std::string& name, int channel, int profile);
 
 // One register as a JSON object: name, channel (1, 2 or null), profile (a number, "all" or
 // null), address, value (null for none).

@@ -15,19 +15,6 @@ namespace {
 constexpr char kNotOnChipMessage[] =
     UI_TEXT("ui", "В снимке есть регистр, которого нет в карте микросхемы: %1");
 
-std::uint16_t AddressOf(const TRegisterTarget& target) {
-  const TRegisterInfo& info = RegisterInfo(target.id);
-  switch (PlaceOf(target.id)) {
-    case TRegisterPlace::kCommon:
-      return info.address;
-    case TRegisterPlace::kChannel:
-      return static_cast<std::uint16_t>(ChannelBase(target.channel) + info.address);
-    case TRegisterPlace::kProfile:
-      break;
-  }
-  return static_cast<std::uint16_t>(ProfileBase(target.channel, target.profile) + info.address);
-}
-
 // The entry as the chip map places it; refuses one the map lacks or places otherwise.
 TRegisterTarget PlaceEntry(const TRegisterSnapshot::TEntry& entry) {
   const auto refuse = [&]() -> TRegisterTarget {
@@ -89,7 +76,8 @@ TRestorePlan PlanRestore(const TRegisterSnapshot& snapshot) {
     else if (!entry.value)
       ++plan.withoutValue;
     else
-      plan.targets.push_back({target, AddressOf(target), *entry.value});
+      plan.targets.push_back(
+          {target, RegisterAddress(target.id, target.channel, target.profile), *entry.value});
   }
   std::ranges::sort(plan.targets, {}, [](const TRestoreTarget& t) { return WriteOrder(t); });
   return plan;

@@ -26,18 +26,6 @@ std::optional<TSignalMode> SignalModeByName(std::string_view name) {
   return std::nullopt;
 }
 
-const char* SignalModeName(TSignalMode mode) {
-  switch (mode) {
-    case TSignalMode::kHarmonic:
-      return "harmonic";
-    case TSignalMode::kModulation:
-      return "modulation";
-    case TSignalMode::kLfm:
-      break;
-  }
-  return "lfm";
-}
-
 namespace {
 
 TSignalSeries Series(const char* name) {

@@ -22,8 +22,6 @@ namespace riradevir {
 enum class TSignalMode { kHarmonic, kModulation, kLfm };
 // "harmonic", "modulation" or "lfm", as the scripting faces name the modes; none for another.
 std::optional<TSignalMode> SignalModeByName(std::string_view name);
-// The name a script gives the mode: "harmonic", "modulation" or "lfm".
-const char* SignalModeName(TSignalMode mode);
 // The mode as the window names it: "Гармонические колебания", "Модуляция", "ЛЧМ".
 inline constexpr std::array<const char*, 3> kSignalModeCaptions{
     UI_TEXT("ui", "Гармонические колебания"), UI_TEXT("ui", "Модуляция"), UI_TEXT("ui", "ЛЧМ")};

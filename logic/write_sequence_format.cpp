@@ -5,6 +5,7 @@
 
 #include "logic/board_settings_fields.h"
 #include "logic/file_replace.h"
+#include "logic/register_dump.h"
 #include "logic/ui_text.h"
 #include "logic/write_sequence.h"
 #include "riradevir_version.h"
@@ -48,15 +49,7 @@ std::string OneLine(std::string text, bool cComment) {
 TMessageText RegisterNote(const TSequenceStep& step) {
   const TRegisterInstance* reg = step.reg;
   if (reg == nullptr) return UI_TEXT("ui", "нет регистра по этому адресу");
-  const TMessageText name = Literal(RegisterName(reg->id));
-  if (reg->channel == kCommonChannel) return name;
-  const TMessageText channel = Literal(std::to_string(reg->channel + 1));
-  if (reg->profile == kNoProfile) return {UI_TEXT("ui", "%1, канал %2"), false, {name, channel}};
-  if (reg->profile == kAllProfiles)
-    return {UI_TEXT("ui", "%1, канал %2, все профили"), false, {name, channel}};
-  return {UI_TEXT("ui", "%1, канал %2, профиль %3"),
-          false,
-          {name, channel, Literal(std::to_string(reg->profile))}};
+  return RegisterPlaceText(RegisterName(reg->id), reg->channel, reg->profile);
 }
 
 TMessageText OptionValue(const TBoardSettingField& field, const TBoardSettings& options) {

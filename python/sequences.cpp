@@ -3,7 +3,6 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include "logic/mode_checks.h"
 #include "logic/ui_catalogue.h"
 #include "logic/ui_text.h"
 #include "logic/write_sequence.h"
@@ -42,10 +41,6 @@ TWriteSequence Record(const TSequenceSource& source) {
   try {
     return Refusing([&] {
       py::gil_scoped_release release;
-      if (source.start)
-        CheckChannelStart(source.start->mode,
-                          source.channels.at(static_cast<std::size_t>(source.start->channel)),
-                          source.start->channel, source.options.clockFreq);
       return RecordWriteSequence(source, sim::MakeFreshBoardBackend);
     });
   } catch (const std::invalid_argument& e) {

@@ -45,26 +45,15 @@ QString WordText(std::uint16_t value) {
 // "T_Offset, канал 2, профиль 9: в снимке 00 77, на плате 00 00"
 QString MismatchLine(const TRestoreMismatch& mismatch) {
   const TRegisterDumpRow& row = mismatch.row;
-  QString place = ToQString(row.name);
-  if (row.channel != kCommonChannel) {
-    const QString channel = QString::number(row.channel + 1);
-    if (row.profile == kNoProfile)
-      place = Tr("ui", "%1, канал %2").arg(place, channel);
-    else if (row.profile == kAllProfiles)
-      place = Tr("ui", "%1, канал %2, все профили").arg(place, channel);
-    else
-      place = Tr("ui", "%1, канал %2, профиль %3").arg(place, channel).arg(row.profile);
-  }
   return Tr("ui", "%1: в снимке %2, на плате %3")
-      .arg(place, WordText(mismatch.wanted),
-           row.value ? WordText(*row.value) : Tr("ui", "без значения"));
+      .arg(TrMessage(RegisterPlaceText(row.name, row.channel, row.profile)),
+           WordText(mismatch.wanted), row.value ? WordText(*row.value) : Tr("ui", "без значения"));
 }
 
 QString SnapshotValueText(const TSnapshotDifference& difference) {
   if (!difference.listed) return Tr("ui", "в снимке нет этого регистра");
   if (!difference.snapshotValue) return Tr("ui", "в снимке без значения");
-  return Tr("ui", "в снимке %1")
-      .arg(ToQString(THexViewPolicy::word2str(*difference.snapshotValue)));
+  return Tr("ui", "в снимке %1").arg(WordText(*difference.snapshotValue));
 }
 
 }  // namespace

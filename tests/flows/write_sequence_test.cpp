@@ -41,6 +41,12 @@ TSequenceSource Source(std::optional<TSequenceStart> start) {
 // In the modulation mode the board's microcontroller drives the profile select lines, which a
 // replay leaves alone (the sequence notes where they start); the read-only registers that show
 // the active profile then differ, and only what the chip holds is compared.
+const char* ModeName(TSignalMode mode) {
+  return mode == TSignalMode::kHarmonic     ? "harmonic"
+         : mode == TSignalMode::kModulation ? "modulation"
+                                            : "lfm";
+}
+
 std::string DumpText(TRegistersSet& registers, bool onlyHeld = false) {
   std::vector<TRegisterDumpRow> rows = ReadAllRegisters(registers);
   if (onlyHeld)
@@ -107,7 +113,7 @@ TEST(WriteSequence, ReplayedOnAFreshBoardGivesTheProgramsState) {
   for (const TSignalMode mode :
        {TSignalMode::kHarmonic, TSignalMode::kModulation, TSignalMode::kLfm})
     for (int channel = 0; channel < 2; ++channel)
-      cases.push_back({SignalModeName(mode), Source(TSequenceStart{mode, channel})});
+      cases.push_back({ModeName(mode), Source(TSequenceStart{mode, channel})});
   {
     Case changed{"options changed, no start", Source(std::nullopt)};
     changed.source.options.dacEnabled = {0, 1};
@@ -175,7 +181,7 @@ TUsbPacket FreshChipReply(std::map<std::uint16_t, std::uint16_t>& chip, const TU
 TEST(WriteSequence, IsWriteForWriteWhatTheProgramSendsABoard) {
   for (const TSignalMode mode :
        {TSignalMode::kHarmonic, TSignalMode::kModulation, TSignalMode::kLfm}) {
-    SCOPED_TRACE(SignalModeName(mode));
+    SCOPED_TRACE(ModeName(mode));
     TFreshProcessState fresh;
     TSequenceSource source = Source(TSequenceStart{mode, 1});
     source.options.dacEnabled = {1, 0};
